@@ -1,0 +1,34 @@
+#pragma once
+// TComprStream: the bytes of one file, from the archive when it holds the path, else from the disk.
+#include "core/archive/memory_stream.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace core {
+
+// File open modes of the callers; only the disk fallback looks at them.
+inline constexpr uint16_t fmOpenRead = 0x0000;
+inline constexpr uint16_t fmShareDenyWrite = 0x0020;
+inline constexpr uint16_t fmShareDenyNone = 0x0040;
+
+class TComprStream : public TMemoryStream {
+public:
+    // Throws EFOpenError when neither the archive nor the disk has the path, ELoadError when the
+    // archive member is damaged.
+    explicit TComprStream(const std::string &path, uint16_t mode = fmOpenRead);
+};
+
+// Reads one line: ends at CR or the end of the stream, LF bytes are dropped. False at the end.
+bool ReadStreamLine(TMemoryStream &stream, std::string &line);
+
+// The disk file that a program path names: '\' becomes the native separator, the Windows-1251
+// name becomes the file system's UTF-8, and a component whose exact name is missing matches a
+// sibling that differs only in letter case. nullopt when nothing matches.
+std::optional<std::filesystem::path> ResolveDiskPath(const std::string &path);
+// The same conversion without looking at the disk (for files about to be written).
+std::filesystem::path NativePath(const std::string &path);
+
+} // namespace core

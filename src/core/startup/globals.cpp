@@ -1,0 +1,10 @@
+#include "core/startup/globals.h"
+
+namespace core {
+
+TGlobals &Globals() {
+    static TGlobals globals;
+    return globals;
+}
+
+} // namespace core
