@@ -1,0 +1,15 @@
+#include "platform/application.h"
+#include "ui/startup/startup.h"
+
+int main(int argc, char **argv) {
+    platform::TApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Orvantis"));
+    QApplication::setApplicationName(QStringLiteral("Quillmark"));
+
+    ui::TStartup startup;
+    QStringList args = QApplication::arguments();
+    args.removeFirst();
+    if (startup.Start(args) != ui::TStartup::TStatus::Running)
+        return startup.ExitCode();
+    return QApplication::exec();
+}

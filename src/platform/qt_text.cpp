@@ -1,0 +1,29 @@
+#include "platform/qt_text.h"
+
+#include "core/text/codepage.h"
+
+namespace platform {
+
+QString FromCp1251(std::string_view bytes) {
+    QString out;
+    out.reserve(static_cast<qsizetype>(bytes.size()));
+    for (char c : bytes)
+        out.append(QChar(static_cast<char16_t>(core::Cp1251ToUnicode(static_cast<unsigned char>(c)))));
+    return out;
+}
+
+std::string ToCp1251(const QString &text) {
+    std::string out;
+    out.reserve(static_cast<size_t>(text.size()));
+    for (const QChar ch : text) {
+        const auto b = core::UnicodeToCp1251(ch.unicode());
+        out += b ? static_cast<char>(*b) : '?';
+    }
+    return out;
+}
+
+QString PathFromCp1251(std::string_view bytes) { return FromCp1251(bytes); }
+
+std::string PathToCp1251(const QString &path) { return ToCp1251(path); }
+
+} // namespace platform

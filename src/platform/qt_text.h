@@ -1,0 +1,18 @@
+#pragma once
+// The one bridge between the program's Windows-1251 bytes and Qt's strings.
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+QString FromCp1251(std::string_view bytes);
+// Characters without a Windows-1251 byte become '?'.
+std::string ToCp1251(const QString &text);
+
+// Native file paths: the file system speaks UTF-8 here, the program Windows-1251.
+QString PathFromCp1251(std::string_view bytes);
+std::string PathToCp1251(const QString &path);
+
+} // namespace platform

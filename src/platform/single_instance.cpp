@@ -1,0 +1,22 @@
+#include "platform/single_instance.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+
+namespace platform {
+
+TSingleInstance::TSingleInstance(const QString &title) {
+    // The title may hold any character; the file name carries its hash.
+    const QByteArray hash = QCryptographicHash::hash(title.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    m_path = QDir(QDir::tempPath()).filePath(QStringLiteral("quillmark-") + QString::fromLatin1(hash) +
+                                             QStringLiteral(".lock"));
+    m_lock = std::make_unique<QLockFile>(m_path);
+    // Only a dead owner makes a lock stale; a live one is never broken by age.
+    m_lock->setStaleLockTime(0);
+}
+
+TSingleInstance::~TSingleInstance() = default;
+
+bool TSingleInstance::TryAcquire() { return m_lock->isLocked() || m_lock->tryLock(0); }
+
+} // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+// The reader's start-up, from the launch to a placed main window. main() only builds the
+// application, calls Start() and runs the loop; tests call Start() on a fixture collection.
+#include "core/settings/settings_store.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace ui {
+
+class TFormMain;
+
+struct TStartupOptions {
+    // Free-resources query of the system (kind 0 system, 1 GDI, 2 USER -> percent); none here.
+    std::function<int(int)> ResourceQuery;
+    // Shows a fatal or warning text to the user; by default a message box.
+    std::function<void(const QString &)> ShowMessage;
+    // The settings store of the collection, made once its registry name is known; by default
+    // the QSettings store.
+    std::function<std::unique_ptr<core::TSettingsStore>(const std::string &registryName)> MakeSettings;
+    QString ExecutableFolder; // default: the application's folder
+    bool ShowSplash = true;
+    int SplashMs = 300;
+};
+
+class TStartup {
+public:
+    enum class TStatus { Running, SecondInstance, LowResources, Failed };
+
+    explicit TStartup(TStartupOptions options = {});
+    ~TStartup();
+
+    // arguments: the command line without the program name; the one optional argument is the
+    // program folder.
+    TStatus Start(const QStringList &arguments);
+
+    // 0 for a running or second instance, 1 after a failure.
+    int ExitCode() const;
+    QString Error() const { return m_error; }
+    TFormMain *MainWindow() const { return m_main.get(); }
+    core::TSettingsStore *Settings() const { return m_settings.get(); }
+
+    // The program folder with a trailing '/', native form.
+    static QString ProgramFolderFor(const QStringList &arguments, const QString &executableFolder);
+
+private:
+    void Fail(const QString &message);
+    void PlaceMainWindow();
+
+    TStartupOptions m_options;
+    TStatus m_status = TStatus::Failed;
+    QString m_error;
+    std::unique_ptr<core::TSettingsStore> m_settings;
+    std::unique_ptr<TFormMain> m_main;
+};
+
+} // namespace ui
