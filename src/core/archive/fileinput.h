@@ -15,6 +15,7 @@
 #include "core/archive/memory_stream.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -69,6 +70,8 @@ public:
     // Drops the previous state, opens the file and loads the directory. Throws EFOpenError when the
     // file cannot be opened, ELoadError("Файл испорчен: " + path) when the directory is damaged.
     void Open(const std::string &archivePath);
+    // The same for a native file name (command-line tools); messages carry it in Windows-1251.
+    void OpenNative(const std::filesystem::path &file);
     void Close();
     bool IsOpen() const;
 
@@ -83,6 +86,8 @@ public:
     const std::vector<TArchiveEntry> &Entries() const;
     int RootFolder() const;
     const std::string &Path() const;
+    // File offset of the data area (8 + packed directory size).
+    int64_t DataStart() const;
 
 private:
     struct Impl;

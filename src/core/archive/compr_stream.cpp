@@ -1,0 +1,150 @@
+#include "core/archive/compr_stream.h"
+
+#include "core/archive/fileinput.h"
+#include "core/startup/globals.h"
+#include "core/text/codepage.h"
+
+#include <algorithm>
+#include <fstream>
+#include <new>
+#include <system_error>
+#include <vector>
+
+namespace core {
+namespace fs = std::filesystem;
+namespace {
+
+std::string PathBytes(const fs::path &p) {
+    const std::u8string u8 = p.u8string();
+    return {reinterpret_cast<const char *>(u8.data()), u8.size()};
+}
+
+std::string CaseKey(const fs::path &name) {
+    const std::string utf8 = PathBytes(name);
+    return Cp1251UpperCase(Utf8ToCp1251Strict(utf8).value_or(utf8));
+}
+
+bool IsWanted(const fs::path &p, bool wantFile) {
+    std::error_code ec;
+    return wantFile ? fs::is_regular_file(p, ec) : fs::is_directory(p, ec);
+}
+
+// The sibling in dir whose name equals name but for letter case (Latin and Cyrillic); with several,
+// the first in byte order, so the choice does not depend on the directory's listing order.
+std::optional<fs::path> FindCaseless(const fs::path &dir, const fs::path &name, bool wantFile) {
+    const std::string key = CaseKey(name);
+    std::optional<fs::path> best;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path candidate = it->path().filename();
+        const auto converted = Utf8ToCp1251Strict(PathBytes(candidate));
+        if (!converted || Cp1251UpperCase(*converted) != key)
+            continue;
+        if (!IsWanted(dir / candidate, wantFile))
+            continue;
+        if (!best || candidate.native() < best->native())
+            best = candidate;
+    }
+    return best;
+}
+
+bool ReadDiskFile(const fs::path &file, TMemoryStream &stream) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return false;
+    std::error_code ec;
+    const auto expected = fs::file_size(file, ec);
+    stream.Clear();
+    if (!ec && expected > 0) {
+        stream.SetSize(static_cast<size_t>(expected));
+        in.read(stream.MutableData(), static_cast<std::streamsize>(expected));
+        stream.SetSize(static_cast<size_t>(in.gcount()));
+        stream.Seek(stream.Size());
+    }
+    // The file may have grown since its size was taken.
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        stream.Write(chunk, static_cast<size_t>(in.gcount()));
+    if (in.bad())
+        return false;
+    stream.Seek(0);
+    return true;
+}
+
+} // namespace
+
+TComprStream::TComprStream(const std::string &path, uint16_t mode) {
+    // Share modes have no counterpart off Windows; the disk file is only read, whole, at once.
+    (void)mode;
+    TArchive &archive = CurrentArchive();
+    archive.SetBase(Globals().ProgramFolder);
+    const int entry = archive.FindFile(path);
+    if (entry >= 0 && archive.Extract(entry, *this) == 0)
+        return;
+    const auto disk = ResolveDiskPath(path);
+    if (!disk || !ReadDiskFile(*disk, *this)) {
+        Clear();
+        throw EFOpenError("Cannot open file \"" + path + "\"");
+    }
+}
+
+bool ReadStreamLine(TMemoryStream &stream, std::string &line) {
+    try {
+        line.clear();
+        size_t pos = stream.Position();
+        const size_t size = stream.Size();
+        if (pos >= size)
+            return false;
+        const char *data = stream.Data();
+        while (pos < size) {
+            const char c = data[pos++];
+            if (c == '\r')
+                break;
+            if (c != '\n')
+                line += c;
+        }
+        stream.Seek(pos);
+        return true;
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+}
+
+fs::path NativePath(const std::string &path) {
+    std::string utf8 = Cp1251ToUtf8(path);
+#ifndef _WIN32
+    std::replace(utf8.begin(), utf8.end(), '\\', '/');
+#endif
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::optional<fs::path> ResolveDiskPath(const std::string &path) {
+    if (path.empty())
+        return std::nullopt;
+    const fs::path exact = NativePath(path);
+    if (IsWanted(exact, true))
+        return exact;
+
+    const fs::path relative = exact.relative_path();
+    std::vector<fs::path> parts(relative.begin(), relative.end());
+    if (parts.empty() || parts.back().empty())
+        return std::nullopt; // names a folder
+    fs::path current = exact.root_path();
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const fs::path &name = parts[i];
+        const bool last = i + 1 == parts.size();
+        if (IsWanted(current / name, last)) {
+            current /= name;
+            continue;
+        }
+        if (name == "." || name == "..")
+            return std::nullopt;
+        const auto match = FindCaseless(current, name, last);
+        if (!match)
+            return std::nullopt;
+        current /= *match;
+    }
+    return current;
+}
+
+} // namespace core

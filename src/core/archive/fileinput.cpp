@@ -1,0 +1,447 @@
+#include "core/archive/fileinput.h"
+
+#include "core/archive/compr_stream.h"
+#include "core/startup/globals.h"
+#include "core/text/codepage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <zlib.h>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace core {
+namespace {
+
+// "Файл испорчен: "
+constexpr char kDamagedPrefix[] = "\xD4\xE0\xE9\xEB \xE8\xF1\xEF\xEE\xF0\xF7\xE5\xED: ";
+
+constexpr size_t kMaxPath = 1023;
+constexpr size_t kMaxComponent = 100;
+constexpr int64_t kDirectoryHeaderSize = 16;
+constexpr int64_t kFolderRecordSize = 8;
+constexpr int64_t kEntryRecordSize = 80;
+
+// Deflate cannot expand more than 1032:1 (a 258-byte match per two bits), so an unpacked size above
+// that is damage, caught before anything of that size is allocated. The directory is held whole in
+// memory as well, so it also stays under 1 GiB (13 million entries, far beyond any collection).
+constexpr int64_t kMaxInflateRatio = 1032;
+constexpr int64_t kMaxDirectorySize = int64_t(1) << 30;
+
+// Folders whose ranges overlap would make the lookup index larger than the entry table; past this
+// budget the remaining folders are scanned in table order instead.
+constexpr int64_t kIndexSlack = 65536;
+
+int32_t ReadLe32(const unsigned char *p) {
+    const uint32_t v = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    return static_cast<int32_t>(v);
+}
+
+std::string_view EntryName(const TArchiveEntry &e) {
+    const void *zero = std::memchr(e.Name, 0, kArchiveNameSize);
+    const size_t n = zero ? static_cast<size_t>(static_cast<const char *>(zero) - e.Name) : kArchiveNameSize;
+    return {e.Name, n};
+}
+
+std::string NativeToCp1251(const std::filesystem::path &file) {
+    const std::u8string u8 = file.u8string();
+    return Utf8ToCp1251(std::string_view(reinterpret_cast<const char *>(u8.data()), u8.size()));
+}
+
+// Read-only file with positioned reads, so extractions never depend on a shared file position.
+class TReadFile {
+public:
+    TReadFile() = default;
+    ~TReadFile() { Close(); }
+    TReadFile(const TReadFile &) = delete;
+    TReadFile &operator=(const TReadFile &) = delete;
+
+    bool Open(const std::filesystem::path &file) {
+        Close();
+#ifdef _WIN32
+        m_fd = _wopen(file.c_str(), _O_RDONLY | _O_BINARY);
+#else
+        m_fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (m_fd >= 0) {
+            struct stat st {};
+            if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+                Close();
+                return false;
+            }
+        }
+#endif
+        return m_fd >= 0;
+    }
+
+    void Close() {
+        if (m_fd >= 0) {
+#ifdef _WIN32
+            _close(m_fd);
+#else
+            ::close(m_fd);
+#endif
+        }
+        m_fd = -1;
+    }
+
+    bool IsOpen() const { return m_fd >= 0; }
+
+    int64_t Size() const {
+#ifdef _WIN32
+        struct _stati64 st {};
+        return _fstati64(m_fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+#else
+        struct stat st {};
+        return ::fstat(m_fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+#endif
+    }
+
+    // Reads n bytes at offset; returns how many arrived (fewer at the end of the file or on error).
+    size_t ReadAt(void *dst, size_t n, int64_t offset) const {
+        auto *out = static_cast<char *>(dst);
+        size_t done = 0;
+#ifdef _WIN32
+        if (_lseeki64(m_fd, offset, SEEK_SET) < 0)
+            return 0;
+        while (done < n) {
+            const unsigned chunk = static_cast<unsigned>(std::min<size_t>(n - done, 1u << 30));
+            const int got = _read(m_fd, out + done, chunk);
+            if (got <= 0)
+                break;
+            done += static_cast<size_t>(got);
+        }
+#else
+        while (done < n) {
+            const ssize_t got = ::pread(m_fd, out + done, n - done, static_cast<off_t>(offset + int64_t(done)));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += static_cast<size_t>(got);
+        }
+#endif
+        return done;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+} // namespace
+
+struct TArchive::Impl {
+    TReadFile file;
+    std::string path;
+    int64_t fileSize = 0;
+    int64_t dataStart = 0;
+    std::vector<TArchiveFolder> folders;
+    std::vector<TArchiveEntry> entries;
+    std::vector<std::string_view> names; // views into entries[i].Name
+    int root = -1;
+    int current = -1;
+    std::string base;
+
+    // Per folder, its entry indices sorted by (name, index): the first of equal names is the one the
+    // table order would meet first. indexStart[f] < 0 means folder f is scanned in table order.
+    std::vector<int32_t> sorted;
+    std::vector<int64_t> indexStart;
+
+    std::vector<unsigned char> packed; // reused by every extraction
+
+    [[noreturn]] void Damaged() const { throw ELoadError(kDamagedPrefix + path); }
+
+    void Reset() {
+        file.Close();
+        path.clear();
+        fileSize = dataStart = 0;
+        folders.clear();
+        entries.clear();
+        names.clear();
+        sorted.clear();
+        indexStart.clear();
+        root = current = -1;
+        base.clear();
+    }
+
+    void Load(const std::filesystem::path &native, const std::string &displayPath);
+    void LoadDirectory(const std::vector<unsigned char> &dir);
+    void BuildIndex();
+    int Find(std::string_view name, int folder, int kind) const;
+};
+
+void TArchive::Impl::Load(const std::filesystem::path &native, const std::string &displayPath) {
+    if (!file.Open(native))
+        throw EFOpenError("Cannot open file \"" + displayPath + "\"");
+    path = displayPath;
+    fileSize = file.Size();
+
+    unsigned char header[8];
+    if (fileSize < 8 || file.ReadAt(header, 8, 0) != 8)
+        Damaged();
+    const int64_t packedSize = ReadLe32(header + 4) ^ static_cast<int32_t>(kHeaderMask2);
+    const int64_t size = int64_t(ReadLe32(header) ^ static_cast<int32_t>(kHeaderMask1)) + packedSize;
+    if (packedSize < 0 || packedSize > fileSize - 8 || size < kDirectoryHeaderSize || size > kMaxDirectorySize ||
+        (size != packedSize && size > packedSize * kMaxInflateRatio))
+        Damaged();
+
+    std::vector<unsigned char> dir(static_cast<size_t>(size));
+    if (size == packedSize) {
+        if (file.ReadAt(dir.data(), dir.size(), 8) != dir.size())
+            Damaged();
+    } else {
+        packed.resize(static_cast<size_t>(packedSize));
+        if (file.ReadAt(packed.data(), packed.size(), 8) != packed.size())
+            Damaged();
+        uLongf got = static_cast<uLongf>(size);
+        if (uncompress(dir.data(), &got, packed.data(), static_cast<uLong>(packedSize)) != Z_OK ||
+            got != static_cast<uLongf>(size))
+            Damaged();
+    }
+    dataStart = 8 + packedSize;
+    LoadDirectory(dir);
+    BuildIndex();
+}
+
+void TArchive::Impl::LoadDirectory(const std::vector<unsigned char> &dir) {
+    const unsigned char *p = dir.data();
+    const int64_t folderCount = ReadLe32(p);
+    const int64_t entryCount = ReadLe32(p + 4);
+    const int64_t rootIndex = ReadLe32(p + 12);
+    if (folderCount < 0 || entryCount < 0 ||
+        kDirectoryHeaderSize + kFolderRecordSize * folderCount + kEntryRecordSize * entryCount >
+            static_cast<int64_t>(dir.size()))
+        Damaged();
+    if (rootIndex < 0 || rootIndex >= folderCount)
+        Damaged();
+
+    folders.resize(static_cast<size_t>(folderCount));
+    p += kDirectoryHeaderSize;
+    for (auto &f : folders) {
+        f.FirstEntry = ReadLe32(p);
+        f.EntryCount = ReadLe32(p + 4);
+        p += kFolderRecordSize;
+        if (f.FirstEntry < 0 || f.EntryCount < 0 || int64_t(f.FirstEntry) + f.EntryCount > entryCount)
+            Damaged();
+    }
+
+    entries.resize(static_cast<size_t>(entryCount));
+    for (auto &e : entries) {
+        std::memcpy(e.Name, p, kArchiveNameSize);
+        e.Offset = ReadLe32(p + 64);
+        e.PackedSize = ReadLe32(p + 68);
+        e.UnpackedSize = ReadLe32(p + 72);
+        e.Kind = ReadLe32(p + 76);
+        p += kEntryRecordSize;
+        if (e.Kind == kArchiveFolder && (e.Offset < 0 || e.Offset >= folderCount))
+            Damaged();
+        if (e.Kind == kArchiveFile && (e.Offset < 0 || e.PackedSize < 0 || e.UnpackedSize < 0 ||
+                                       dataStart + e.Offset + e.PackedSize > fileSize))
+            Damaged();
+    }
+    names.reserve(entries.size());
+    for (const auto &e : entries)
+        names.push_back(EntryName(e));
+    root = current = static_cast<int>(rootIndex);
+}
+
+void TArchive::Impl::BuildIndex() {
+    indexStart.assign(folders.size(), -1);
+    const int64_t budget = static_cast<int64_t>(entries.size()) + kIndexSlack;
+    for (size_t f = 0; f < folders.size(); ++f) {
+        const auto &folder = folders[f];
+        if (static_cast<int64_t>(sorted.size()) + folder.EntryCount > budget)
+            continue;
+        const auto start = static_cast<ptrdiff_t>(sorted.size());
+        indexStart[f] = start;
+        for (int32_t i = 0; i < folder.EntryCount; ++i)
+            sorted.push_back(folder.FirstEntry + i);
+        std::sort(sorted.begin() + start, sorted.end(), [this](int32_t a, int32_t b) {
+            const int c = names[static_cast<size_t>(a)].compare(names[static_cast<size_t>(b)]);
+            return c != 0 ? c < 0 : a < b;
+        });
+    }
+}
+
+int TArchive::Impl::Find(std::string_view name, int folder, int kind) const {
+    if (folder < 0 || static_cast<size_t>(folder) >= folders.size() || name.size() > kArchiveNameSize)
+        return -1;
+    const auto &f = folders[static_cast<size_t>(folder)];
+    int found = -1;
+    if (indexStart[static_cast<size_t>(folder)] >= 0) {
+        const auto begin = sorted.begin() + indexStart[static_cast<size_t>(folder)];
+        const auto end = begin + f.EntryCount;
+        const auto it = std::lower_bound(
+            begin, end, name, [this](int32_t e, std::string_view n) { return names[static_cast<size_t>(e)] < n; });
+        if (it != end && names[static_cast<size_t>(*it)] == name)
+            found = *it;
+    } else {
+        for (int32_t i = f.FirstEntry; i < f.FirstEntry + f.EntryCount; ++i)
+            if (names[static_cast<size_t>(i)] == name) {
+                found = i;
+                break;
+            }
+    }
+    if (found < 0 || entries[static_cast<size_t>(found)].Kind != kind)
+        return -1;
+    return found;
+}
+
+void FoldArchivePath(char *buffer, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(buffer[i]);
+        if (c == '/')
+            buffer[i] = '\\';
+        else if (c >= 'a' && c <= 'z')
+            buffer[i] = static_cast<char>(c - 0x20);
+        else if (c >= 0xE0)
+            buffer[i] = static_cast<char>(c - 0x20);
+    }
+}
+
+std::string FoldedArchivePath(std::string path) {
+    FoldArchivePath(path.data(), path.size());
+    return path;
+}
+
+TArchive::TArchive() : m(new Impl) {}
+
+TArchive::~TArchive() { delete m; }
+
+void TArchive::Open(const std::string &archivePath) {
+    Close();
+    const auto disk = ResolveDiskPath(archivePath);
+    try {
+        m->Load(disk ? *disk : NativePath(archivePath), archivePath);
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void TArchive::OpenNative(const std::filesystem::path &file) {
+    Close();
+    try {
+        m->Load(file, NativeToCp1251(file));
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void TArchive::Close() { m->Reset(); }
+
+bool TArchive::IsOpen() const { return m->file.IsOpen() && m->root >= 0; }
+
+void TArchive::SetBase(const std::string &folder) { m->base = FoldedArchivePath(folder); }
+
+int TArchive::FindFile(const std::string &path) const {
+    if (!IsOpen() || path.size() > kMaxPath)
+        return -1;
+    const std::string folded = FoldedArchivePath(path);
+    std::string_view rest = folded;
+    if (rest.substr(0, m->base.size()) == m->base)
+        rest.remove_prefix(m->base.size());
+    int folder = m->current;
+    if (!rest.empty() && rest.front() == '\\') {
+        rest.remove_prefix(1);
+        folder = m->root;
+    }
+    for (;;) {
+        const size_t sep = rest.find('\\');
+        if (sep == std::string_view::npos)
+            return rest.size() > kMaxComponent ? -1 : m->Find(rest, folder, kArchiveFile);
+        if (sep > kMaxComponent)
+            return -1;
+        const int entry = m->Find(rest.substr(0, sep), folder, kArchiveFolder);
+        if (entry < 0)
+            return -1;
+        folder = m->entries[static_cast<size_t>(entry)].Offset;
+        rest.remove_prefix(sep + 1);
+    }
+}
+
+int TArchive::FindFolderEntry(const std::string &name, int folder, int kind) const {
+    return IsOpen() ? m->Find(name, folder, kind) : -1;
+}
+
+int TArchive::Extract(int entry, TMemoryStream &target) const {
+    if (!IsOpen() || entry < 0 || static_cast<size_t>(entry) >= m->entries.size())
+        return -1;
+    const TArchiveEntry &e = m->entries[static_cast<size_t>(entry)];
+    if (e.Kind != kArchiveFile)
+        return -1;
+    const int64_t at = m->dataStart + e.Offset;
+    const auto size = static_cast<size_t>(e.UnpackedSize);
+    if (e.PackedSize == e.UnpackedSize) {
+        target.SetSize(size);
+        if (m->file.ReadAt(target.MutableData(), size, at) != size) {
+            target.Clear();
+            m->Damaged();
+        }
+    } else {
+        if (int64_t(e.UnpackedSize) > int64_t(e.PackedSize) * kMaxInflateRatio)
+            m->Damaged();
+        const auto packedSize = static_cast<size_t>(e.PackedSize);
+        if (m->packed.size() < packedSize)
+            m->packed.resize(packedSize);
+        if (m->file.ReadAt(m->packed.data(), packedSize, at) != packedSize)
+            m->Damaged();
+        target.SetSize(size);
+        uLongf got = static_cast<uLongf>(size);
+        const int rc = uncompress(reinterpret_cast<Bytef *>(target.MutableData()), &got, m->packed.data(),
+                                  static_cast<uLong>(packedSize));
+        if (rc != Z_OK || got != static_cast<uLongf>(size)) {
+            target.Clear();
+            m->Damaged();
+        }
+    }
+    target.Seek(0);
+    return 0;
+}
+
+const std::vector<TArchiveFolder> &TArchive::Folders() const { return m->folders; }
+
+const std::vector<TArchiveEntry> &TArchive::Entries() const { return m->entries; }
+
+int TArchive::RootFolder() const { return m->root; }
+
+const std::string &TArchive::Path() const { return m->path; }
+
+int64_t TArchive::DataStart() const { return m->dataStart; }
+
+TArchive &CurrentArchive() {
+    static TArchive archive;
+    return archive;
+}
+
+void OpenArchive(const std::string &archivePath) { CurrentArchive().Open(archivePath); }
+
+void SetArchiveBase(const std::string &folder) { CurrentArchive().SetBase(folder); }
+
+int FindArchiveFile(const std::string &path) { return CurrentArchive().FindFile(path); }
+
+int FindFolderEntry(const std::string &name, int folder, int kind) {
+    return CurrentArchive().FindFolderEntry(name, folder, kind);
+}
+
+int ExtractArchiveFile(int entry, TMemoryStream &target) { return CurrentArchive().Extract(entry, target); }
+
+bool ArchiveFileExists(const std::string &path) {
+    if (ResolveDiskPath(path))
+        return true;
+    TArchive &archive = CurrentArchive();
+    archive.SetBase(Globals().ProgramFolder);
+    return archive.FindFile(path) >= 0;
+}
+
+} // namespace core
