@@ -1,0 +1,234 @@
+#include "core/startup/startup_rules.h"
+
+#include "core/archive/compr_stream.h"
+#include "core/archive/fileinput.h"
+#include "core/text/codepage.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace core {
+namespace {
+
+constexpr int kLaunchMinimum = 32;
+constexpr int kWatchMinimum = 15;
+constexpr int kNoLibraryAnswer = 101;
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path &file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
+
+std::optional<std::string> CollectionCodeFromNames(const std::vector<std::string> &names) {
+    const std::string *last = nullptr;
+    for (const std::string &name : names)
+        if (!name.empty() && name.back() != '1')
+            last = &name;
+    if (!last)
+        return std::nullopt;
+    return Cp1251UpperCase(std::string_view(*last).substr(0, 2));
+}
+
+std::vector<std::string> ListDatFiles(const std::string &folder) {
+    // Off Windows ".dat" matches in any letter case, as it does on a Windows file system, and the
+    // names are sorted by their upper-case form (then by bytes), close to an NTFS listing.
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(NativePath(folder), ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        const std::u8string raw = it->path().filename().u8string();
+        std::string name = Utf8ToCp1251(std::string_view(reinterpret_cast<const char *>(raw.data()), raw.size()));
+        if (name.size() >= 4 && Cp1251LowerCase(std::string_view(name).substr(name.size() - 4)) == ".dat")
+            names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
+        const std::string ua = Cp1251UpperCase(a);
+        const std::string ub = Cp1251UpperCase(b);
+        return ua != ub ? ua < ub : a < b;
+    });
+    return names;
+}
+
+std::vector<std::string> SplitTextLines(std::string_view text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') {
+            ++i;
+            continue;
+        }
+        lines.emplace_back(text.substr(start, i - start));
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = ++i;
+    }
+    if (start < text.size())
+        lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+TCollectionLine SplitCollectionLine(std::string_view line) {
+    // A column without a TAB behind it is empty and takes nothing from the line.
+    const auto cut = [&line]() {
+        const size_t tab = line.find('\t');
+        if (tab == std::string_view::npos)
+            return std::string();
+        std::string column(line.substr(0, tab));
+        line.remove_prefix(tab + 1);
+        return column;
+    };
+    TCollectionLine result;
+    result.RegistryName = cut();
+    result.Folder = cut();
+    result.Code = cut();
+    result.Title = cut();
+    return result;
+}
+
+std::optional<TCollectionLine> FindCollectionLine(const std::vector<std::string> &lines, std::string_view code) {
+    std::optional<TCollectionLine> match;
+    for (size_t i = 0; i + 2 < lines.size(); ++i) {
+        TCollectionLine line = SplitCollectionLine(lines[i]);
+        if (line.Code == code)
+            match = std::move(line);
+    }
+    return match;
+}
+
+void ApplyCollectionLine(const std::optional<TCollectionLine> &match, TGlobals &globals) {
+    if (match) {
+        globals.CollectionFolder = match->Folder + "\\";
+        globals.CommentPicturePath = match->Folder + "\\comment.gif";
+        globals.ArchiveFileName = globals.CollectionCode + "_bin.dat";
+        globals.CollectionTitle = match->Title;
+        globals.MainOpt = {match->RegistryName, globals.CollectionCode, globals.CollectionFolder,
+                           globals.CollectionTitle};
+    }
+    globals.SettingsKey += globals.MainOpt.RegistryName + "\\";
+}
+
+bool ReadCollectionList() {
+    TGlobals &globals = Globals();
+    TComprStream stream(globals.ProgramFolder + "rr.txt");
+    const std::optional<TCollectionLine> match =
+        FindCollectionLine(SplitTextLines(stream.Bytes()), globals.CollectionCode);
+    ApplyCollectionLine(match, globals);
+    return match.has_value();
+}
+
+TFontFilter FilterFontSubstitutes(const std::vector<std::string> &lines) {
+    TFontFilter result;
+    for (const std::string &line : lines) {
+        const std::string lower = Cp1251LowerCase(line);
+        const bool has204 = lower.find("arial,204") != std::string::npos;
+        if (has204 && (lower.find("arial,1") != std::string::npos || lower.find("arial,0") != std::string::npos))
+            result.Dropped = true;
+        else
+            result.Kept.push_back(line);
+    }
+    return result;
+}
+
+bool RepairWinIni(const std::string &iniFile) {
+    const std::filesystem::path file = NativePath(iniFile);
+    const std::optional<std::string> bytes = ReadWholeFile(file);
+    if (!bytes)
+        throw EFOpenError("Cannot read " + iniFile);
+    const TFontFilter filter = FilterFontSubstitutes(SplitTextLines(*bytes));
+    std::string content;
+    for (const std::string &line : filter.Kept)
+        content += line + "\r\n";
+
+    std::filesystem::path temp = file;
+    temp += ".new";
+    std::error_code ec;
+    bool written = false;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (out) {
+            out.write(content.data(), static_cast<std::streamsize>(content.size()));
+            out.close();
+            written = static_cast<bool>(out);
+        }
+    }
+    if (written) {
+        std::filesystem::permissions(temp, std::filesystem::status(file, ec).permissions(), ec);
+        std::filesystem::rename(temp, file, ec);
+        written = !ec;
+    }
+    if (!written) {
+        std::filesystem::remove(temp, ec);
+        throw EFOpenError("Cannot write " + iniFile);
+    }
+    return filter.Dropped;
+}
+
+bool LaunchResourcesSufficient(const TResourceQuery &query) {
+    if (!query)
+        return true;
+    try {
+        const int system = query(kResourceSystem);
+        const int gdi = query(kResourceGdi);
+        const int user = query(kResourceUser);
+        return system >= kLaunchMinimum && gdi >= kLaunchMinimum && user >= kLaunchMinimum;
+    } catch (...) {
+        return true;
+    }
+}
+
+TResourceWatch::TResourceWatch(TResourceQuery query) : m_query(std::move(query)) {
+    if (!m_query)
+        m_query = [](int) { return kNoLibraryAnswer; };
+}
+
+TResourceWatch::TTick TResourceWatch::Tick() {
+    int system = 0;
+    int user = 0;
+    int gdi = 0;
+    try {
+        system = m_query(kResourceSystem);
+        user = m_query(kResourceUser);
+        gdi = m_query(kResourceGdi);
+    } catch (...) {
+        return {m_sufficient, false};
+    }
+    if (system >= kWatchMinimum && user >= kWatchMinimum && gdi >= kWatchMinimum) {
+        m_sufficient = true;
+        return {true, false};
+    }
+    const bool warn = m_sufficient;
+    m_sufficient = false;
+    return {false, warn};
+}
+
+TBounds CenteredBounds(int32_t screenWidth, int32_t screenHeight, int32_t width, int32_t height) {
+    return {screenWidth / 2 - width / 2, screenHeight / 2 - height / 2, width, height};
+}
+
+std::optional<TBounds> RestoredBounds(const TSavedPlacement &saved, int32_t screenWidth, int32_t screenHeight) {
+    if (!saved.Left || !saved.Top || !saved.Width || !saved.Height || !saved.State)
+        return std::nullopt;
+    TBounds bounds{*saved.Left, *saved.Top, *saved.Width, *saved.Height};
+    if (bounds.Left < 0)
+        bounds.Left = 0;
+    if (bounds.Top < 0)
+        bounds.Top = 0;
+    if (bounds.Left > screenWidth - 10)
+        bounds.Left = 0;
+    if (bounds.Top > screenHeight - 30)
+        bounds.Top = 0;
+    return bounds;
+}
+
+} // namespace core
