@@ -1,0 +1,234 @@
+// Start-up of the reader on fixture collections written into a temporary folder.
+#include "core/archive/archive_writer.h"
+#include "core/archive/fileinput.h"
+#include "core/layout/read_struct.h"
+#include "core/settings/settings_store.h"
+#include "core/startup/globals.h"
+#include "core/text/codepage.h"
+#include "ui/main/form_main.h"
+#include "ui/startup/startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string W(const char *utf8) { return core::Utf8ToCp1251(utf8); }
+
+QApplication &App() {
+    static int argc = 1;
+    static char name[] = "ui_tests";
+    static char *argv[] = {name, nullptr};
+    static QApplication *app = new QApplication(argc, argv);
+    return *app;
+}
+
+// A tiny collection: the collection list, a layout with an 800x500 main window, and one text.
+struct Fixture {
+    QTemporaryDir dir;
+    std::string code = "QT";
+    std::string title = W("Проверочная коллекция");
+    std::string registry = "FixtureReg";
+
+    // Tests run in parallel processes; a title of its own keeps each fixture's instance lock apart.
+    Fixture() {
+        App();
+        title += " " + QDir(dir.path()).dirName().toStdString();
+    }
+
+    QString Folder() const { return dir.path() + QLatin1Char('/'); }
+
+    void Write(std::vector<std::pair<std::string, std::string>> extra = {}) {
+        core::TArchiveWriter writer;
+        writer.AddFile("rr.txt", "Other\tOther\tZZ\t" + W("Чужая") + "\t\r\n" + registry + "\tWorks\t" + code +
+                                     "\t" + title + "\t\r\n\r\nend\r\n");
+        writer.AddFile("struct.txt", "*window idnf=mainwin; caption=x; pointwhtogether=[800;500]\r\n");
+        writer.AddFile("Works\\a.htm", "<html><title>A</title>text</html>");
+        for (auto &[path, bytes] : extra)
+            writer.AddFile(path, bytes);
+        writer.Write(dir.path().toStdString() + "/" + code + "_bin.dat");
+    }
+};
+
+struct ReaderRun {
+    std::shared_ptr<core::TMemorySettingsStore> store = std::make_shared<core::TMemorySettingsStore>();
+    QStringList messages;
+    std::unique_ptr<ui::TStartup> startup;
+
+    ui::TStartup::TStatus Start(const Fixture &f) {
+        ui::TStartupOptions o;
+        o.ShowSplash = false;
+        o.ShowMessage = [this](const QString &m) { messages << m; };
+        auto store_ = store;
+        o.MakeSettings = [store_](const std::string &) {
+            // The window keeps a reference; hand it a forwarding store over the shared one.
+            struct Forward : core::TSettingsStore {
+                std::shared_ptr<core::TMemorySettingsStore> s;
+                std::optional<int> ReadInteger(const std::string &n) const override { return s->ReadInteger(n); }
+                std::optional<std::string> ReadString(const std::string &n) const override { return s->ReadString(n); }
+                std::optional<bool> ReadBool(const std::string &n) const override { return s->ReadBool(n); }
+                bool WriteInteger(const std::string &n, int v) override { return s->WriteInteger(n, v); }
+                bool WriteString(const std::string &n, const std::string &v) override { return s->WriteString(n, v); }
+                bool WriteBool(const std::string &n, bool v) override { return s->WriteBool(n, v); }
+                bool DeleteValue(const std::string &n) override { return s->DeleteValue(n); }
+                bool ValueExists(const std::string &n) const override { return s->ValueExists(n); }
+            };
+            auto fw = std::make_unique<Forward>();
+            fw->s = store_;
+            return std::unique_ptr<core::TSettingsStore>(std::move(fw));
+        };
+        startup = std::make_unique<ui::TStartup>(o);
+        core::Globals() = core::TGlobals{};
+        core::Layout().clear();
+        return startup->Start({f.Folder()});
+    }
+};
+
+QSize Screen() { return QGuiApplication::primaryScreen()->geometry().size(); }
+
+} // namespace
+
+TEST(Startup, fixtureCollection_opensWithTitleAndClientSize) {
+    Fixture f;
+    f.Write();
+    ReaderRun r;
+    ASSERT_EQ(r.Start(f), ui::TStartup::TStatus::Running) << r.startup->Error().toStdString();
+    auto *w = r.startup->MainWindow();
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Проверочная коллекция "))) << w->windowTitle().toStdString();
+    EXPECT_EQ(w->size(), QSize(800, 500));
+    EXPECT_EQ(core::Globals().CollectionCode, "QT");
+    EXPECT_EQ(core::Globals().MainOpt.RegistryName, "FixtureReg");
+    EXPECT_TRUE(r.messages.isEmpty());
+    // Centred when StartLastWin is off (first run).
+    EXPECT_EQ(w->pos(), QPoint(Screen().width() / 2 - 400, Screen().height() / 2 - 250));
+}
+
+TEST(Startup, secondInstanceOfTheSameCollection_endsAtOnce) {
+    Fixture f;
+    f.Write();
+    ReaderRun first;
+    ASSERT_EQ(first.Start(f), ui::TStartup::TStatus::Running);
+    ReaderRun second;
+    EXPECT_EQ(second.Start(f), ui::TStartup::TStatus::SecondInstance);
+    EXPECT_EQ(second.startup->ExitCode(), 0);
+    EXPECT_TRUE(second.messages.isEmpty());
+}
+
+TEST(Startup, damagedOrMissingArchive_reportsAndExitsWithOne) {
+    struct Case {
+        const char *name;
+        QByteArray bytes; // empty: no archive at all
+        QString expected;
+    };
+    // Header words that promise a compressed directory of 100 bytes, followed by garbage.
+    QByteArray damaged(8 + 20, 'x');
+    const uint32_t p = 20, u = 100;
+    const uint32_t w1 = (u - p) ^ core::kHeaderMask1, w2 = p ^ core::kHeaderMask2;
+    memcpy(damaged.data(), &w1, 4);
+    memcpy(damaged.data() + 4, &w2, 4);
+    const Case cases[] = {
+        {"damaged directory", damaged, QStringLiteral("Файл испорчен: ")},
+        {"no archive", QByteArray(), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        if (!c.bytes.isEmpty()) {
+            QFile file(f.Folder() + QStringLiteral("QT_bin.dat"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+        }
+        ReaderRun r;
+        EXPECT_EQ(r.Start(f), ui::TStartup::TStatus::Failed);
+        EXPECT_EQ(r.startup->ExitCode(), 1);
+        ASSERT_EQ(r.messages.size(), 1);
+        EXPECT_TRUE(r.messages[0].startsWith(c.expected)) << r.messages[0].toStdString();
+        EXPECT_EQ(r.startup->MainWindow(), nullptr);
+    }
+}
+
+TEST(Startup, startLastWin_restoresAndClampsThePlace) {
+    struct Case {
+        const char *name;
+        bool startLastWin;
+        int left, top;
+        QPoint expected; // (-1,-1): centred
+    };
+    const QSize s = Screen();
+    const Case cases[] = {
+        {"restored as saved", true, 40, 50, {40, 50}},
+        {"negative left and top", true, -5, -5, {0, 0}},
+        {"left beyond the screen", true, s.width() - 9, 50, {0, 50}},
+        {"top beyond the screen", true, 40, s.height() - 29, {40, 0}},
+        {"off: centred whatever is saved", false, 40, 50, {-1, -1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.Write();
+        ReaderRun r;
+        r.store->WriteBool("StartLastWin", c.startLastWin);
+        r.store->WriteInteger("MainLeft", c.left);
+        r.store->WriteInteger("MainTop", c.top);
+        r.store->WriteInteger("MainWidth", 750);
+        r.store->WriteInteger("MainHeight", 400);
+        r.store->WriteInteger("MainState", 0);
+        ASSERT_EQ(r.Start(f), ui::TStartup::TStatus::Running);
+        auto *w = r.startup->MainWindow();
+        if (c.expected == QPoint(-1, -1)) {
+            EXPECT_EQ(w->size(), QSize(800, 500));
+            EXPECT_EQ(w->pos(), QPoint(s.width() / 2 - 400, s.height() / 2 - 250));
+        } else {
+            EXPECT_EQ(w->size(), QSize(750, 400));
+            EXPECT_EQ(w->pos(), c.expected);
+        }
+    }
+}
+
+TEST(Startup, missingSavedValue_centresTheWindow) {
+    Fixture f;
+    f.Write();
+    ReaderRun r;
+    r.store->WriteBool("StartLastWin", true);
+    r.store->WriteInteger("MainLeft", 10);
+    r.store->WriteString("MainTop", "ten"); // a wrong type counts as missing
+    r.store->WriteInteger("MainWidth", 750);
+    r.store->WriteInteger("MainHeight", 400);
+    r.store->WriteInteger("MainState", 0);
+    ASSERT_EQ(r.Start(f), ui::TStartup::TStatus::Running);
+    const QSize s = Screen();
+    EXPECT_EQ(r.startup->MainWindow()->pos(), QPoint(s.width() / 2 - 400, s.height() / 2 - 250));
+}
+
+TEST(Startup, exitWithStartLastWin_storesThePlace_andWithoutItStoresNothing) {
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        Fixture f;
+        f.Write();
+        ReaderRun r;
+        r.store->WriteBool("StartLastWin", on);
+        ASSERT_EQ(r.Start(f), ui::TStartup::TStatus::Running);
+        r.startup->MainWindow()->move(33, 44);
+        r.startup->MainWindow()->close();
+        if (on) {
+            EXPECT_EQ(r.store->ReadInteger("MainLeft"), 33);
+            EXPECT_EQ(r.store->ReadInteger("MainTop"), 44);
+            EXPECT_EQ(r.store->ReadInteger("MainWidth"), 800);
+            EXPECT_EQ(r.store->ReadInteger("MainState"), 0);
+        } else {
+            EXPECT_EQ(r.store->Values().size(), 1u); // only StartLastWin itself
+        }
+    }
+}
+
+TEST(Startup, programFolder_isTheArgumentOrTheExecutableFolder) {
+    EXPECT_EQ(ui::TStartup::ProgramFolderFor({}, QStringLiteral("/opt/qm/bin")), QStringLiteral("/opt/qm/bin/"));
+    EXPECT_EQ(ui::TStartup::ProgramFolderFor({QStringLiteral("/data/coll/")}, QStringLiteral("/opt/qm/bin")),
+              QStringLiteral("/data/coll/"));
+}
