@@ -17,17 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include "test_app.h"
+
 namespace {
 
 std::string W(const char *utf8) { return core::Utf8ToCp1251(utf8); }
-
-QApplication &App() {
-    static int argc = 1;
-    static char name[] = "ui_tests";
-    static char *argv[] = {name, nullptr};
-    static QApplication *app = new QApplication(argc, argv);
-    return *app;
-}
 
 // A tiny collection: the collection list, a layout with an 800x500 main window, and one text.
 struct Fixture {
@@ -38,7 +32,7 @@ struct Fixture {
 
     // Tests run in parallel processes; a title of its own keeps each fixture's instance lock apart.
     Fixture() {
-        App();
+        TestApp();
         title += " " + QDir(dir.path()).dirName().toStdString();
     }
 

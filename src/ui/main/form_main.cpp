@@ -5,6 +5,7 @@
 #include "core/startup/globals.h"
 #include "platform/qt_text.h"
 #include "platform/single_instance.h"
+#include "ui/startup/check_mess.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -55,6 +56,7 @@ void TFormMain::FormCreate() {
         return;
     }
 
+    m_checkMess = new TCheckMess(this);
     m_startLastWin = m_settings.ReadBool("StartLastWin").value_or(false);
     setMinimumSize(700, 300);
     LoadIcon();

@@ -12,6 +12,8 @@ class TSingleInstance;
 
 namespace ui {
 
+class TCheckMess;
+
 class TFormMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -23,6 +25,7 @@ public:
     bool AnotherInstance() const { return m_anotherInstance; }
     core::TSettingsStore &Settings() { return m_settings; }
     bool StartLastWin() const { return m_startLastWin; }
+    TCheckMess *CheckMess() const { return m_checkMess; }
 
     // Skinned window states as stored in MainState.
     enum TWindowState { wsNormal = 0, wsMaximized = 1, wsMinimized = 2, wsRollUp = 3, wsTray = 4 };
@@ -41,6 +44,7 @@ private:
 
     core::TSettingsStore &m_settings;
     std::unique_ptr<platform::TSingleInstance> m_instance;
+    TCheckMess *m_checkMess = nullptr;
     bool m_anotherInstance = false;
     bool m_startLastWin = false;
     bool m_destroyed = false;
