@@ -29,6 +29,9 @@ using platform::PathToCp1251;
 namespace {
 
 void DefaultShowMessage(const QString &text) {
+    // Scripts that start the reader unattended read the same text on stderr.
+    if (qEnvironmentVariableIsSet("QUILLMARK_NO_DIALOGS"))
+        return;
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok);
     box.exec();
 }

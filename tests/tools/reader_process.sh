@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The reader as a process: a second instance ends at once, a damaged or missing archive ends with
+# code 1 and its message on stderr.
+quill=$1
+build=$2
+reader=$build/bin/quillmark
+export QT_QPA_PLATFORM=offscreen QUILLMARK_NO_DIALOGS=1
+tmp=$(mktemp -d)
+export XDG_CONFIG_HOME=$tmp/config
+pass=0 fail=0
+check() { if eval "$2"; then pass=$((pass + 1)); else fail=$((fail + 1)); echo "FAIL: $1"; fi; }
+
+# A fixture collection of our own, so that the title (and so the lock) is this test's alone.
+mkdir -p "$tmp/src/Works" "$tmp/coll"
+printf 'ProcTest\tWorks\tPT\tProcess test %s\t\r\n\r\nend\r\n' "$$" > "$tmp/src/rr.txt"
+printf '*window idnf=mainwin; caption=x; pointwhtogether=[800;500]\r\n' > "$tmp/src/struct.txt"
+printf '<html><title>t</title>x</html>' > "$tmp/src/Works/a.htm"
+"$quill" pack "$tmp/src" "$tmp/coll/PT_bin.dat" >/dev/null
+
+"$reader" "$tmp/coll" 2>"$tmp/first.err" &
+first=$!
+second_rc=124
+for _ in $(seq 20); do
+    sleep 0.5
+    timeout 10 "$reader" "$tmp/coll" 2>/dev/null
+    second_rc=$?
+    [ $second_rc -eq 0 ] && break
+done
+check "second instance ends with 0 while the first runs" '[ $second_rc -eq 0 ] && kill -0 $first 2>/dev/null'
+kill $first 2>/dev/null; wait $first 2>/dev/null
+
+mkdir -p "$tmp/damaged" "$tmp/empty"
+printf 'QM\xc5\x91\xa7\x51\x13\x4f\x9d\x2bgarbage-garbage-garbage' > "$tmp/damaged/DD_bin.dat"
+timeout 20 "$reader" "$tmp/damaged" 2>"$tmp/damaged.err"
+rc=$?
+check "damaged archive: exit 1" '[ $rc -eq 1 ]'
+check "damaged archive: message on stderr" 'grep -q "Файл испорчен: " "$tmp/damaged.err"'
+timeout 20 "$reader" "$tmp/empty" 2>"$tmp/empty.err"
+rc=$?
+check "no archive: exit 1 with a message" '[ $rc -eq 1 ] && [ -s "$tmp/empty.err" ]'
+
+rm -rf "$tmp"
+echo "$pass passed, $fail failed"
+[ $fail -eq 0 ]
