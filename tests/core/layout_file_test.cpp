@@ -1,11 +1,11 @@
+#include "layout_test_util.h"
+
 #include "core/archive/archive_writer.h"
 #include "core/archive/fileinput.h"
 #include "core/layout/read_struct.h"
 #include "core/startup/globals.h"
-#include "layout_test_util.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {

@@ -1,10 +1,8 @@
 #include "core/layout/read_struct.h"
 #include "core/layout/str_helpers.h"
-
 #include "core/startup/globals.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -14,7 +12,9 @@ using core::RData;
 using core::TDynamicDataArray;
 using Lines = std::vector<std::string>;
 
-constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | g << 8 | b << 16; }
+constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) {
+    return r | g << 8 | b << 16;
+}
 
 class ReadLayoutLines : public ::testing::Test {
 protected:
@@ -47,7 +47,8 @@ TEST_F(ReadLayoutLines, btnOnTheMarkerLine_readsEveryKey) {
 
 TEST_F(ReadLayoutLines, everySection_fillsItsFields) {
     const auto records = Read({
-        "*window idnf=mainwin; caption=Main", "pointwhtogether=[800;600;5]",
+        "*window idnf=mainwin; caption=Main",
+        "pointwhtogether=[800;600;5]",
         "*tree idnf=htmltree; width=250; selectcolor=0,0,128; selectcolortext=255,255,255;",
         "fnlist=contents.lst; number=2",
         "*panel idnf=treepanelbtn; wboundtogether=[0;0;200;40]; aligntogether=Top",
@@ -56,10 +57,16 @@ TEST_F(ReadLayoutLines, everySection_fillsItsFields) {
         "*radiobtn idnf=treeradiobtn; boundtogether=[5;6;7;8]; group=1; checked=off; caption=R; hint=RH; "
         "action=section1",
         "*html idnf=texthtml; left=5; top=6; right=7; bottom=8",
-        "*popup idnf=textpopup", "caption=[Copy;Find]", "action=[copy;find]", "shortcut=[Ctrl+C;Ctrl+F]",
+        "*popup idnf=textpopup",
+        "caption=[Copy;Find]",
+        "action=[copy;find]",
+        "shortcut=[Ctrl+C;Ctrl+F]",
         "*splitter idnf=htmlsplitter; color=10,20,30; minsize=50",
-        "*combobox idnf=imgcombobox; wboundtogether=[1;1;100;20]", "caption=[One;Two]", "action=[one;two]",
-        "*abtn idnf=abtnstart; pointtogether=[30;40]", "fnimgs=[s1.bmp;s2.bmp;s3.bmp]; action=start",
+        "*combobox idnf=imgcombobox; wboundtogether=[1;1;100;20]",
+        "caption=[One;Two]",
+        "action=[one;two]",
+        "*abtn idnf=abtnstart; pointtogether=[30;40]",
+        "fnimgs=[s1.bmp;s2.bmp;s3.bmp]; action=start",
         "*edit idnf=textedit; wboundtogether=[2;3;60;20]; hint=Page; value=1",
         "*spin idnf=textspin; wboundtogether=[62;3;15;20]; hint=Up; value=7",
     });
@@ -238,7 +245,8 @@ TEST_F(ReadLayoutLines, lists_itemsEmptyItemsAndLineEnds) {
         {"a line ending after ';' adds an empty item", {"caption=[a;", "b]"}, {"a", "", "b"}},
         {"a line ending right after '['", {"caption=[", "a]"}, {"", "a"}},
         {"an empty line inside a list", {"caption=[a", "", "b]"}, {"a", "", "b"}},
-        {"Windows-1251 items", {"caption=[\xCA\xEE\xEF\xE8\xF0\xEE\xE2\xE0\xF2\xFC;\xCD\xE0\xE9\xF2\xE8]"},
+        {"Windows-1251 items",
+         {"caption=[\xCA\xEE\xEF\xE8\xF0\xEE\xE2\xE0\xF2\xFC;\xCD\xE0\xE9\xF2\xE8]"},
          {"\xCA\xEE\xEF\xE8\xF0\xEE\xE2\xE0\xF2\xFC", "\xCD\xE0\xE9\xF2\xE8"}},
     };
     for (const auto &c : cases) {
@@ -277,10 +285,8 @@ TEST_F(ReadLayoutLines, points_firstTwoItems) {
         const char *line;
         core::TLayoutPoint expected;
     } const cases[] = {
-        {"pointwhtogether=[800;600]", {800, 600}},
-        {"POINTWHTOGETHER [640;480;1;2]", {640, 480}},
-        {"pointwhtogether=[800]", {800, 0}},
-        {"pointwhtogether=[x;600]", {0, 600}},
+        {"pointwhtogether=[800;600]", {800, 600}}, {"POINTWHTOGETHER [640;480;1;2]", {640, 480}},
+        {"pointwhtogether=[800]", {800, 0}},       {"pointwhtogether=[x;600]", {0, 600}},
         {"pointwhtogether=800;600", {0, 0}},
     };
     for (const auto &c : cases) {
@@ -306,7 +312,8 @@ TEST_F(ReadLayoutLines, numbers_firstNumberAfterTheKey_orMinus1000) {
 
     const auto bad = Read({"*html idnf=texthtml left=--5 top=", "right=", "bottom=x"});
     ASSERT_EQ(bad.size(), 1u);
-    EXPECT_EQ(bad[0].Margins, (core::TLayoutMargins{core::kNoNumber, core::kNoNumber, core::kNoNumber, core::kNoNumber}));
+    EXPECT_EQ(bad[0].Margins,
+              (core::TLayoutMargins{core::kNoNumber, core::kNoNumber, core::kNoNumber, core::kNoNumber}));
 }
 
 TEST_F(ReadLayoutLines, keysBeforeTheAwaitedKey_areIgnored) {
@@ -414,7 +421,9 @@ TEST_F(ReadLayoutLines, workpath_lastLineWinsAndValueIsTakenUnchanged) {
     } const cases[] = {
         {"no *workpath= keeps the default", {"*edit"}, "C:\\Program Files\\Velmora\\"},
         {"one line", {"*WorkPath=D:\\Notes\\Velmora\\"}, "D:\\Notes\\Velmora\\"},
-        {"the later of two lines wins", {"*workpath=D:\\First\\", "*btn", "*workpath=E:\\Second\\ ; x"}, "E:\\Second\\"},
+        {"the later of two lines wins",
+         {"*workpath=D:\\First\\", "*btn", "*workpath=E:\\Second\\ ; x"},
+         "E:\\Second\\"},
         {"inside a section too", {"*edit idnf=textedit", "*workpath=F:\\W\\", "wboundtogether=[1;1;1;1]"}, "F:\\W\\"},
     };
     for (const auto &c : cases) {
@@ -438,13 +447,24 @@ TEST(KindOfWord, table_codesAndUnknownWords) {
         const char *word;
         int32_t code;
     } const cases[] = {
-        {"mainwin", 1},       {"mainpanelbtn", 2},  {"mainbtn", 3},      {"startwin", 4},      {"abtnstart", 5},
-        {"treewin", 6},       {"htmltree", 7},      {"treepaneltree", 8}, {"treepanelbtn", 9}, {"treebtn", 10},
-        {"treespeedbtn", 11}, {"treeradiobtn", 12}, {"htmlsplitter", 13}, {"textwin", 14},     {"textpanelbtn", 15},
-        {"textbtn", 16},      {"textspeedbtn", 17}, {"textedit", 18},    {"textspin", 19},     {"texthtml", 20},
-        {"textpopup", 21},    {"imgwin", 22},       {"imgtree", 23},     {"imgpanelbtn", 24},  {"imgpaneltree", 25},
-        {"imgbtn", 26},       {"imgspeedbtn", 27},  {"imgcombobox", 28}, {"imgpopup", 29},     {"imgsplitter", 67},
-        {"ImgSplitter", 67},  {"MAINBTN", 3},       {"mainbutton", -1},  {"", -1},             {"mainbtn ", -1},
+        {"mainwin", 1},       {"mainpanelbtn", 2},
+        {"mainbtn", 3},       {"startwin", 4},
+        {"abtnstart", 5},     {"treewin", 6},
+        {"htmltree", 7},      {"treepaneltree", 8},
+        {"treepanelbtn", 9},  {"treebtn", 10},
+        {"treespeedbtn", 11}, {"treeradiobtn", 12},
+        {"htmlsplitter", 13}, {"textwin", 14},
+        {"textpanelbtn", 15}, {"textbtn", 16},
+        {"textspeedbtn", 17}, {"textedit", 18},
+        {"textspin", 19},     {"texthtml", 20},
+        {"textpopup", 21},    {"imgwin", 22},
+        {"imgtree", 23},      {"imgpanelbtn", 24},
+        {"imgpaneltree", 25}, {"imgbtn", 26},
+        {"imgspeedbtn", 27},  {"imgcombobox", 28},
+        {"imgpopup", 29},     {"imgsplitter", 67},
+        {"ImgSplitter", 67},  {"MAINBTN", 3},
+        {"mainbutton", -1},   {"", -1},
+        {"mainbtn ", -1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.word);

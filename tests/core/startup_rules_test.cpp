@@ -1,14 +1,13 @@
-#include "core/startup/startup_rules.h"
+#include "layout_test_util.h"
 
 #include "core/archive/archive_writer.h"
 #include "core/archive/fileinput.h"
 #include "core/startup/globals.h"
+#include "core/startup/startup_rules.h"
 #include "core/text/codepage.h"
-#include "layout_test_util.h"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -94,7 +93,9 @@ TEST(SplitCollectionLine, cases_eachColumnNeedsItsTab) {
         core::TCollectionLine expected;
     } const cases[] = {
         {"full line", "Reg\tEssays\tAB\tStudent essays\t", {"Reg", "Essays", "AB", "Student essays"}},
-        {"text after the title's TAB is ignored", "Reg\tEssays\tAB\tTitle\tmore\tcolumns", {"Reg", "Essays", "AB", "Title"}},
+        {"text after the title's TAB is ignored",
+         "Reg\tEssays\tAB\tTitle\tmore\tcolumns",
+         {"Reg", "Essays", "AB", "Title"}},
         {"title without TAB is empty", "Reg\tEssays\tAB\tTitle", {"Reg", "Essays", "AB", ""}},
         {"missing TAB in the middle empties the rest", "Reg\tEssays", {"Reg", "", "", ""}},
         {"code without TAB", "Reg\tEssays\tAB", {"Reg", "Essays", "", ""}},
@@ -196,6 +197,24 @@ TEST(ReadCollectionList, twoLineFile_yieldsNoSettings) {
     EXPECT_EQ(core::Globals().MainOpt.RegistryName, "");
 }
 
+TEST(ReadCollectionList, lfAndCrLineEnds_countAsLines) {
+    struct Case {
+        const char *name;
+        std::string text;
+    } const cases[] = {
+        {"LF", "Reg\tEssays\tAB\tTitle\t\nx\ny\n"},
+        {"CR", "Reg\tEssays\tAB\tTitle\t\rx\ry"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TProgramFolder folder;
+        core::Globals().CollectionCode = "AB";
+        WriteBytes(folder.Path() / "rr.txt", c.text);
+        EXPECT_TRUE(core::ReadCollectionList());
+        EXPECT_EQ(core::Globals().CollectionTitle, "Title");
+    }
+}
+
 TEST(ReadCollectionList, missingFile_throws) {
     TProgramFolder folder;
     core::Globals().CollectionCode = "AB";
@@ -209,14 +228,10 @@ TEST(FilterFontSubstitutes, cases_arial204WithArial0Or1IsDropped) {
         std::string line;
         bool dropped;
     } const cases[] = {
-        {"Arial,0=Arial,204", true},
-        {"ARIAL,1=ARIAL,204", true},
-        {"Arial,204=Arial,0", true},
-        {"Arial Cyr,0=Arial,204", false},
-        {"Arial,0=Arial,0", false},
-        {"Arial,204=Arial Cyr,204", false},
-        {"[FontSubstitutes]", false},
-        {"", false},
+        {"Arial,0=Arial,204", true},  {"ARIAL,1=ARIAL,204", true},
+        {"Arial,204=Arial,0", true},  {"Arial Cyr,0=Arial,204", false},
+        {"Arial,0=Arial,0", false},   {"Arial,204=Arial Cyr,204", false},
+        {"[FontSubstitutes]", false}, {"", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line);
@@ -227,8 +242,8 @@ TEST(FilterFontSubstitutes, cases_arial204WithArial0Or1IsDropped) {
 }
 
 TEST(FilterFontSubstitutes, keepsOtherLinesInOrder) {
-    const auto result =
-        core::FilterFontSubstitutes({"[FontSubstitutes]", "Arial,0=Arial,204", "Times New Roman Cyr,204=Times,204", "x"});
+    const auto result = core::FilterFontSubstitutes(
+        {"[FontSubstitutes]", "Arial,0=Arial,204", "Times New Roman Cyr,204=Times,204", "x"});
     EXPECT_TRUE(result.Dropped);
     EXPECT_EQ(result.Kept, (Lines{"[FontSubstitutes]", "Times New Roman Cyr,204=Times,204", "x"}));
 }
@@ -272,9 +287,8 @@ TEST(LaunchResourcesSufficient, thresholds_32PassesAnd31Fails) {
         int system, gdi, user;
         bool passes;
     } const cases[] = {
-        {"32 in all kinds", 32, 32, 32, true},     {"plenty", 100, 90, 80, true},
-        {"31 system", 31, 32, 32, false},          {"31 GDI", 32, 31, 32, false},
-        {"31 USER", 32, 32, 31, false},            {"zero everywhere", 0, 0, 0, false},
+        {"32 in all kinds", 32, 32, 32, true}, {"plenty", 100, 90, 80, true},  {"31 system", 31, 32, 32, false},
+        {"31 GDI", 32, 31, 32, false},         {"31 USER", 32, 32, 31, false}, {"zero everywhere", 0, 0, 0, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -303,8 +317,10 @@ TEST(TResourceWatch, thresholds_15PassesAnd14Fails_askingKinds021) {
         int system, gdi, user;
         bool sufficient;
     } const cases[] = {
-        {"15 in all kinds", 15, 15, 15, true}, {"14 system", 14, 15, 15, false},
-        {"14 GDI", 15, 14, 15, false},         {"14 USER", 15, 15, 14, false},
+        {"15 in all kinds", 15, 15, 15, true},
+        {"14 system", 14, 15, 15, false},
+        {"14 GDI", 15, 14, 15, false},
+        {"14 USER", 15, 15, 14, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,7 +341,7 @@ TEST(TResourceWatch, warnsOncePerFallFromSufficientToLow) {
         bool sufficient;
         bool warning;
     } const steps[] = {
-        {10, false, false}, // low at the first tick: no warning
+        {10, false, false},                                       // low at the first tick: no warning
         {10, false, false}, {50, true, false}, {14, false, true}, // the fall warns
         {5, false, false},  {15, true, false}, {0, false, true},  {100, true, false},
     };
@@ -401,12 +417,9 @@ TEST(RestoredBounds, clampsLeftAndTop) {
         int left, top;
         int expectedLeft, expectedTop;
     } const cases[] = {
-        {"-5, -5 becomes 0, 0", -5, -5, 0, 0},
-        {"inside the screen stays", 100, 50, 100, 50},
-        {"left beyond width - 10", 1015, 10, 0, 10},
-        {"left at width - 10 stays", 1014, 10, 1014, 10},
-        {"top beyond height - 30", 10, 739, 10, 0},
-        {"top at height - 30 stays", 10, 738, 10, 738},
+        {"-5, -5 becomes 0, 0", -5, -5, 0, 0},       {"inside the screen stays", 100, 50, 100, 50},
+        {"left beyond width - 10", 1015, 10, 0, 10}, {"left at width - 10 stays", 1014, 10, 1014, 10},
+        {"top beyond height - 30", 10, 739, 10, 0},  {"top at height - 30 stays", 10, 738, 10, 738},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

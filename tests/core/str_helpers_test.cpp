@@ -1,8 +1,7 @@
 #include "core/layout/str_helpers.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>
@@ -54,8 +53,14 @@ TEST(ReadValueAt, cases_endAtSemicolonOrControlCharacter_andTrim) {
         {"value to the line end", "action=showtext", 8, "showtext"},
         {"blanks around are removed", "caption=  Two words  ;x", 9, "Two words"},
         {"TAB ends the value", "hint=a\tb", 6, "a"},
-        {"0x13 ends the value", "hint=a\x13" "b", 6, "a"},
-        {"0x14 does not end it, but is trimmed", "hint=\x14" "a b\x1f", 6, "a b"},
+        {"0x13 ends the value",
+         "hint=a\x13"
+         "b",
+         6, "a"},
+        {"0x14 does not end it, but is trimmed",
+         "hint=\x14"
+         "a b\x1f",
+         6, "a b"},
         {"empty value", "hint=;x", 6, ""},
         {"start past the end", "hint=", 6, ""},
         {"far past the end", "x", 50, ""},
@@ -68,7 +73,9 @@ TEST(ReadValueAt, cases_endAtSemicolonOrControlCharacter_andTrim) {
     }
 }
 
-constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | g << 8 | b << 16; }
+constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) {
+    return r | g << 8 | b << 16;
+}
 
 TEST(ReadColorAt, cases_oneSeparatorBetweenNumbers) {
     struct Case {
@@ -103,15 +110,9 @@ TEST(KeyValueTail, cases_splitAtTheFirstTwoEqualSigns) {
         std::string value;
         std::string tail;
     } const cases[] = {
-        {"a=b=c", "a", "b", "c"},
-        {"a=b", "a", "b", ""},
-        {"abc", "abc", "", ""},
-        {"=b", "", "b", ""},
-        {"a==c", "a", "", "c"},
-        {"a=b=c=d", "a", "b", "c=d"},
-        {"a=", "a", "", ""},
-        {"", "", "", ""},
-        {"Texts\\A.htm=120", "Texts\\A.htm", "120", ""},
+        {"a=b=c", "a", "b", "c"}, {"a=b", "a", "b", ""},  {"abc", "abc", "", ""},
+        {"=b", "", "b", ""},      {"a==c", "a", "", "c"}, {"a=b=c=d", "a", "b", "c=d"},
+        {"a=", "a", "", ""},      {"", "", "", ""},       {"Texts\\A.htm=120", "Texts\\A.htm", "120", ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);

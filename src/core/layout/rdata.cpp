@@ -7,6 +7,7 @@
 namespace core {
 namespace {
 
+// clang-format off
 constexpr std::pair<std::string_view, int32_t> kKinds[] = {
     {"mainwin", kKindMainWin},
     {"mainpanelbtn", kKindMainPanelBtn},
@@ -39,9 +40,10 @@ constexpr std::pair<std::string_view, int32_t> kKinds[] = {
     {"imgpopup", kKindImgPopup},
     {"imgsplitter", kKindImgSplitter},
 };
+// clang-format on
 
 constexpr std::pair<std::string_view, uint8_t> kAligns[] = {
-    {"top", kAlignTop}, {"bottom", kAlignBottom}, {"left", kAlignLeft},
+    {"top", kAlignTop},     {"bottom", kAlignBottom}, {"left", kAlignLeft},
     {"right", kAlignRight}, {"client", kAlignClient},
 };
 

@@ -356,10 +356,10 @@ std::string PortableDrivePath(const std::string &windowsPath, const std::string 
     return windowsPath;
 #else
     const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
-    const bool drive = windowsPath.size() >= 3 &&
-                       ((windowsPath[0] >= 'A' && windowsPath[0] <= 'Z') ||
-                        (windowsPath[0] >= 'a' && windowsPath[0] <= 'z')) &&
-                       windowsPath[1] == ':' && isSeparator(windowsPath[2]);
+    const bool drive =
+        windowsPath.size() >= 3 &&
+        ((windowsPath[0] >= 'A' && windowsPath[0] <= 'Z') || (windowsPath[0] >= 'a' && windowsPath[0] <= 'z')) &&
+        windowsPath[1] == ':' && isSeparator(windowsPath[2]);
     if (!drive)
         return windowsPath;
     size_t end = windowsPath.size();

@@ -5,10 +5,14 @@
 namespace core {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Zero-based index of a one-based position; positions before the first character start at it.
-size_t StartIndex(int start) { return start < 1 ? 0 : static_cast<size_t>(start) - 1; }
+size_t StartIndex(int start) {
+    return start < 1 ? 0 : static_cast<size_t>(start) - 1;
+}
 
 // The number run read by ReadNumberAt, with the zero-based index where its digits began.
 struct NumberRun {
@@ -84,15 +88,17 @@ uint32_t ReadColorAt(std::string_view s, int start) {
     return channels[0] | channels[1] << 8 | channels[2] << 16;
 }
 
-std::string KeyOf(std::string_view s) { return std::string(s.substr(0, s.find('='))); }
+std::string KeyOf(std::string_view s) {
+    return std::string(s.substr(0, s.find('=')));
+}
 
 std::string ValueOf(std::string_view s) {
     const size_t first = s.find('=');
     if (first == std::string_view::npos)
         return {};
     const size_t second = s.find('=', first + 1);
-    return std::string(s.substr(first + 1, second == std::string_view::npos ? std::string_view::npos
-                                                                            : second - first - 1));
+    return std::string(
+        s.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1));
 }
 
 std::string TailOf(std::string_view s) {

@@ -43,8 +43,8 @@ std::vector<std::string> ListDatFiles(const std::string &folder) {
     // names are sorted by their upper-case form (then by bytes), close to an NTFS listing.
     std::vector<std::string> names;
     std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(NativePath(folder), ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec)) {
+    for (auto it = std::filesystem::directory_iterator(NativePath(folder), ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         const std::u8string raw = it->path().filename().u8string();
         std::string name = Utf8ToCp1251(std::string_view(reinterpret_cast<const char *>(raw.data()), raw.size()));
         if (name.size() >= 4 && Cp1251LowerCase(std::string_view(name).substr(name.size() - 4)) == ".dat")
