@@ -200,6 +200,21 @@ TEST(Startup, missingSavedValue_centresTheWindow) {
     EXPECT_EQ(r.startup->MainWindow()->pos(), QPoint(s.width() / 2 - 400, s.height() / 2 - 250));
 }
 
+TEST(Startup, missingStateOnly_keepsTheSavedSizeButCentres) {
+    Fixture f;
+    f.Write();
+    ReaderRun r;
+    r.store->WriteBool("StartLastWin", true);
+    r.store->WriteInteger("MainLeft", 10);
+    r.store->WriteInteger("MainTop", 20);
+    r.store->WriteInteger("MainWidth", 750);
+    r.store->WriteInteger("MainHeight", 400);
+    ASSERT_EQ(r.Start(f), ui::TStartup::TStatus::Running);
+    const QSize s = Screen();
+    EXPECT_EQ(r.startup->MainWindow()->size(), QSize(750, 400));
+    EXPECT_EQ(r.startup->MainWindow()->pos(), QPoint(s.width() / 2 - 375, s.height() / 2 - 200));
+}
+
 TEST(Startup, exitWithStartLastWin_storesThePlace_andWithoutItStoresNothing) {
     for (bool on : {true, false}) {
         SCOPED_TRACE(on ? "on" : "off");

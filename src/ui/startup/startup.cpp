@@ -139,22 +139,26 @@ TStartup::TStatus TStartup::Start(const QStringList &arguments) {
 void TStartup::PlaceMainWindow() {
     const QSize screen = ScreenSize();
     TFormMain &w = *m_main;
-    const core::TBounds centred = core::CenteredBounds(screen.width(), screen.height(), w.width(), w.height());
     if (w.StartLastWin()) {
         core::TSavedPlacement saved;
         saved.Left = m_settings->ReadInteger("MainLeft");
         saved.Top = m_settings->ReadInteger("MainTop");
         saved.Width = m_settings->ReadInteger("MainWidth");
         saved.Height = m_settings->ReadInteger("MainHeight");
-        saved.State = m_settings->ReadInteger("MainState");
-        if (const auto b = core::RestoredBounds(saved, screen.width(), screen.height())) {
+        if (saved.Left && saved.Top && saved.Width && saved.Height) {
+            // The place is taken before the state is read: a missing state still keeps the size.
+            saved.State = 0;
+            const auto b = core::RestoredBounds(saved, screen.width(), screen.height());
             w.move(b->Left, b->Top);
             w.resize(b->Width, b->Height);
-            w.SetSkinWindowState(*saved.State);
-            return;
+            if (const auto state = m_settings->ReadInteger("MainState")) {
+                w.SetSkinWindowState(*state);
+                return;
+            }
         }
     }
-    w.move(centred.Left, centred.Top);
+    const core::TBounds c = core::CenteredBounds(screen.width(), screen.height(), w.width(), w.height());
+    w.move(c.Left, c.Top);
 }
 
 } // namespace ui
