@@ -1,10 +1,13 @@
 #include "platform/application.h"
+#include "ui/controls/style.h"
 #include "ui/startup/startup.h"
 
 int main(int argc, char **argv) {
     platform::TApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Orvantis"));
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
+
+    ui::ApplyCalmStyle(app);
 
     ui::TStartup startup;
     QStringList args = QApplication::arguments();

@@ -2,9 +2,13 @@
 
 #include "core/archive/compr_stream.h"
 #include "core/layout/read_struct.h"
+#include "core/settings/general_options.h"
 #include "core/startup/globals.h"
 #include "platform/qt_text.h"
 #include "platform/single_instance.h"
+#include "ui/controls/align_layout.h"
+#include "ui/main/form_options.h"
+#include "ui/main/main_control.h"
 #include "ui/startup/check_mess.h"
 
 #include <QApplication>
@@ -12,24 +16,44 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
+#include <QTextBrowser>
+#include <QUrl>
 
 namespace ui {
 
 using platform::FromCp1251;
 
-TFormMain::TFormMain(core::TSettingsStore &settings, QWidget *parent) : QMainWindow(parent), m_settings(settings) {
+namespace {
+
+// Help windows are closed by their exact titles at the end; a window that refuses must not hold
+// the exit up.
+constexpr int kHelpCloseRounds = 20;
+
+QString HelpTitlePrefix() { return QStringLiteral("Справка: "); }
+
+} // namespace
+
+TFormMain::TFormMain(core::TSettingsStore &settings, QWidget *parent) : TMSForm(parent), m_settings(settings) {
     setObjectName(QStringLiteral("FormMain"));
     FormCreate();
 }
 
-TFormMain::~TFormMain() { FormDestroy(); }
+TFormMain::~TFormMain() {
+    FormDestroy();
+    QApplication::instance()->removeEventFilter(this);
+}
+
+bool TFormMain::StartLastWin() const { return core::GeneralOptions().StartLastWin; }
 
 void TFormMain::FormCreate() {
     auto &g = core::Globals();
     const QString title = FromCp1251(g.CollectionTitle);
     setWindowTitle(title);
+    m_lastPos = pos();
 
     // Temporary files never go into the program folder.
     QString temp = QDir::tempPath();
@@ -40,6 +64,10 @@ void TFormMain::FormCreate() {
         g.TempFolder = g.WorkFolder + "Temp/";
         QDir().mkpath(platform::PathFromCp1251(g.TempFolder));
     }
+
+    // Key preview: the main window sees its keys before the focused control does.
+    QApplication::instance()->installEventFilter(this);
+    m_layout = new TAlignLayout(this);
 
     for (const core::RData &r : core::Layout()) {
         if (r.Kind == core::kKindMainWin) {
@@ -57,9 +85,22 @@ void TFormMain::FormCreate() {
     }
 
     m_checkMess = new TCheckMess(this);
-    m_startLastWin = m_settings.ReadBool("StartLastWin").value_or(false);
+    m_options = new TFormOptions(m_settings, this);
+    m_mainControl = new TMainControl(this);
+    // The tree, text, search, comment, favourites, progress and title page controllers join here.
+
     setMinimumSize(700, 300);
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
+    QPoint p = pos();
+    if (p.x() < 0 || p.x() > screen.width() - 10)
+        p.setX(0);
+    if (p.y() < 0 || p.y() > screen.height() - 30)
+        p.setY(0);
+    move(p);
     LoadIcon();
+
+    ExecuteCommand("showtext");
+    setWindowTitle(title);
 }
 
 void TFormMain::LoadIcon() {
@@ -73,6 +114,127 @@ void TFormMain::LoadIcon() {
     } catch (...) {
         // The default icon stays.
     }
+}
+
+void TFormMain::ExecuteCommand(const std::string &name) { DispatchCommand(name, TScreenRect{}); }
+
+void TFormMain::DispatchCommand(const std::string &name, const TScreenRect &rect) {
+    const core::TCommandMatch m = core::ClassifyCommand(name);
+    if (OnDispatched)
+        OnDispatched(m, rect);
+    switch (m.Kind) {
+    case core::TDispatch::ShowHelp:
+        ShowHelp();
+        break;
+    case core::TDispatch::ShowOptions:
+        if (m_options)
+            m_options->ShowModal();
+        break;
+    case core::TDispatch::ShowInfo:
+        if (m_mainControl)
+            m_mainControl->PopupInfo(QPoint(rect.Left, rect.Bottom));
+        break;
+    case core::TDispatch::PrintText:
+        // Printing belongs to the active text window, which handles it itself.
+        break;
+    default:
+        // The other commands reach controllers that are not part of this window yet.
+        break;
+    }
+}
+
+void TFormMain::PostCommand(QObject *mainWindow, const std::string &name) {
+    QCoreApplication::postEvent(mainWindow, new TCommandEvent(name));
+}
+
+bool TFormMain::event(QEvent *e) {
+    if (e->type() == TCommandEvent::kType) {
+        ExecuteCommand(static_cast<TCommandEvent *>(e)->Name);
+        return true;
+    }
+    return TMSForm::event(e);
+}
+
+bool TFormMain::eventFilter(QObject *watched, QEvent *e) {
+    if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        const auto *w = static_cast<QWidget *>(watched);
+        if (w->window() == this) {
+            const auto *k = static_cast<QKeyEvent *>(e);
+            const auto mods = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+            if (k->key() == Qt::Key_F1) {
+                ExecuteCommand("showhelp");
+                return true;
+            }
+            if (k->key() == Qt::Key_D && mods == (Qt::ControlModifier | Qt::AltModifier)) {
+                StartDemo();
+                return true;
+            }
+        }
+    }
+    return TMSForm::eventFilter(watched, e);
+}
+
+void TFormMain::StartDemo() {
+    // The automatic demonstration hangs here once it exists.
+}
+
+void TFormMain::ShowHelp() {
+    const std::string base = core::Globals().ProgramFolder;
+    auto path = core::ResolveDiskPath(base + "help\\index.htm");
+    if (!path) {
+        QMessageBox::information(this, QApplication::applicationDisplayName(),
+                                 QStringLiteral("Справка не найдена: ") +
+                                     platform::PathFromCp1251(base) + QStringLiteral("help/index.htm"));
+        return;
+    }
+    if (!m_help) {
+        auto *browser = new QTextBrowser(nullptr);
+        browser->setObjectName(QStringLiteral("HelpWindow"));
+        browser->setAttribute(Qt::WA_DeleteOnClose);
+        browser->setOpenExternalLinks(false);
+        browser->setWindowTitle(HelpTitlePrefix() + QApplication::applicationDisplayName());
+        browser->resize(720, 560);
+        m_help = browser;
+    }
+    auto *browser = static_cast<QTextBrowser *>(m_help.data());
+    browser->setSource(QUrl::fromLocalFile(QString::fromStdString(path->string())));
+    browser->show();
+    browser->raise();
+    browser->activateWindow();
+}
+
+void TFormMain::CloseHelpWindows() {
+    const QString title = QApplication::applicationDisplayName();
+    for (const QString &prefix :
+         {QStringLiteral("Помощь: "), QStringLiteral("Справка: "), QStringLiteral("Help Topics: ")}) {
+        for (int round = 0; round < kHelpCloseRounds; ++round) {
+            QWidget *found = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w != this && w->isVisible() && w->windowTitle() == prefix + title)
+                    found = w;
+            if (!found)
+                break;
+            found->close();
+        }
+    }
+}
+
+void TFormMain::AttachWindow(QWidget *window) {
+    if (window && !m_childForms.contains(window))
+        m_childForms.append(window);
+}
+
+void TFormMain::DetachWindow(QWidget *window) { m_childForms.removeAll(window); }
+
+void TFormMain::moveEvent(QMoveEvent *e) {
+    TMSForm::moveEvent(e);
+    const QPoint delta = pos() - m_lastPos;
+    m_lastPos = pos();
+    if (SkinWindowState() != wsNormal || delta.isNull())
+        return;
+    for (const QPointer<QWidget> &w : m_childForms)
+        if (w && w->isVisible())
+            w->move(w->pos() + delta);
 }
 
 int TFormMain::SkinWindowState() const {
@@ -97,24 +259,27 @@ void TFormMain::SetSkinWindowState(int state) {
     }
 }
 
-void TFormMain::closeEvent(QCloseEvent *event) {
+void TFormMain::closeEvent(QCloseEvent *e) {
     FormDestroy();
-    QMainWindow::closeEvent(event);
+    TMSForm::closeEvent(e);
 }
 
 void TFormMain::FormDestroy() {
     if (m_destroyed || m_anotherInstance)
         return;
     m_destroyed = true;
-    if (!m_startLastWin)
-        return;
-    m_settings.WriteInteger("MainState", SkinWindowState());
-    setWindowState(Qt::WindowNoState);
-    // Left and top of the frame, size of the client: the same pair that move() and resize() take back.
-    m_settings.WriteInteger("MainLeft", pos().x());
-    m_settings.WriteInteger("MainTop", pos().y());
-    m_settings.WriteInteger("MainWidth", width());
-    m_settings.WriteInteger("MainHeight", height());
+    if (StartLastWin()) {
+        m_settings.WriteInteger("MainState", SkinWindowState());
+        setWindowState(Qt::WindowNoState);
+        // Left and top of the frame, size of the client: the pair that move() and resize() take back.
+        m_settings.WriteInteger("MainLeft", pos().x());
+        m_settings.WriteInteger("MainTop", pos().y());
+        m_settings.WriteInteger("MainWidth", width());
+        m_settings.WriteInteger("MainHeight", height());
+    }
+    CloseHelpWindows();
+    if (m_options)
+        m_options->FormDestroy();
 }
 
 } // namespace ui

@@ -1,9 +1,14 @@
 #pragma once
 // The main window: owns every controller of the reader and dispatches their commands.
+#include "core/commands/commands.h"
 #include "core/settings/settings_store.h"
+#include "ui/controls/share_types.h"
 
-#include <QMainWindow>
+#include <QEvent>
+#include <QList>
+#include <QPointer>
 
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -12,9 +17,27 @@ class TSingleInstance;
 
 namespace ui {
 
+class TAlignLayout;
 class TCheckMess;
+class TFormOptions;
+class TMainControl;
 
-class TFormMain : public QMainWindow {
+// Screen rectangle of the control that sent a command: left, top, right, bottom (right and
+// bottom exclusive); all -1 when no control sent it.
+struct TScreenRect {
+    int Left = -1, Top = -1, Right = -1, Bottom = -1;
+    bool operator==(const TScreenRect &) const = default;
+};
+
+// A command posted to the main window from anywhere in the process.
+class TCommandEvent : public QEvent {
+public:
+    static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 2023);
+    explicit TCommandEvent(std::string name) : QEvent(kType), Name(std::move(name)) {}
+    std::string Name;
+};
+
+class TFormMain : public TMSForm {
     Q_OBJECT
 public:
     // Runs the window's creation; when another instance of the collection runs, it stops right
@@ -24,29 +47,57 @@ public:
 
     bool AnotherInstance() const { return m_anotherInstance; }
     core::TSettingsStore &Settings() { return m_settings; }
-    bool StartLastWin() const { return m_startLastWin; }
-    TCheckMess *CheckMess() const { return m_checkMess; }
+    bool StartLastWin() const;
+
+    void ExecuteCommand(const std::string &name);
+    void DispatchCommand(const std::string &name, const TScreenRect &rect);
+    // Posts the command to the main window's queue (the command message).
+    static void PostCommand(QObject *mainWindow, const std::string &name);
 
     // Skinned window states as stored in MainState.
     enum TWindowState { wsNormal = 0, wsMaximized = 1, wsMinimized = 2, wsRollUp = 3, wsTray = 4 };
     int SkinWindowState() const;
     void SetSkinWindowState(int state);
 
-    // Stores the place and the last text; called once when the window goes away.
+    // Windows that follow the main window when it moves.
+    void AttachWindow(QWidget *window);
+    void DetachWindow(QWidget *window);
+
+    // Stores the place, the options and the last text; runs once when the window goes away.
     void FormDestroy();
 
+    TAlignLayout *ClientLayout() const { return m_layout; }
+    TMainControl *MainControl() const { return m_mainControl; }
+    TFormOptions *Options() const { return m_options; }
+    TCheckMess *CheckMess() const { return m_checkMess; }
+    QWidget *HelpWindow() const { return m_help; }
+
+    // Seen by tests: every dispatched command with what the dispatcher made of it.
+    std::function<void(const core::TCommandMatch &, const TScreenRect &)> OnDispatched;
+
 protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void FormCreate();
     void LoadIcon();
+    void ShowHelp();
+    void CloseHelpWindows();
+    void StartDemo();
 
     core::TSettingsStore &m_settings;
     std::unique_ptr<platform::TSingleInstance> m_instance;
+    TAlignLayout *m_layout = nullptr;
     TCheckMess *m_checkMess = nullptr;
+    TFormOptions *m_options = nullptr;
+    TMainControl *m_mainControl = nullptr;
+    QPointer<QWidget> m_help;
+    QList<QPointer<QWidget>> m_childForms;
+    QPoint m_lastPos;
     bool m_anotherInstance = false;
-    bool m_startLastWin = false;
     bool m_destroyed = false;
 };
 

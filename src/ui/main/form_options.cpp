@@ -1,0 +1,116 @@
+#include "ui/main/form_options.h"
+
+#include "core/settings/general_options.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+namespace ui {
+
+TFormOptions::TFormOptions(core::TSettingsStore &settings, QWidget *parent)
+    : TMSForm(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_settings(settings) {
+    setObjectName(QStringLiteral("FormOptions"));
+    setWindowTitle(QStringLiteral("Настройки"));
+
+    auto &o = core::GeneralOptions();
+    o = core::TGeneralOptions{};
+    core::ReadGeneralOptions(m_settings, o);
+
+    setFixedSize(396, 314);
+    auto *container = new QFrame(this);
+    container->setObjectName(QStringLiteral("OptionsPage"));
+    container->setGeometry(0, 0, 396, 257);
+    container->setFrameShape(QFrame::StyledPanel);
+    container->setAutoFillBackground(true);
+    container->setBackgroundRole(QPalette::Base);
+
+    m_startLastWin = new QCheckBox(QStringLiteral("Открывать на последнем открытом разделе"), container);
+    m_startLastWin->setObjectName(QStringLiteral("StartLastWin"));
+    m_startLastWin->setGeometry(24, 40, 330, 20);
+    m_startLastWin->setChecked(o.StartLastWin);
+    m_saveHistory = new QCheckBox(QStringLiteral("Сохранять историю переходов"), container);
+    m_saveHistory->setObjectName(QStringLiteral("SaveHistory"));
+    m_saveHistory->setGeometry(24, 100, 260, 20);
+    m_saveHistory->setChecked(o.SaveHistory);
+
+    auto *restoreText = new QPushButton(QStringLiteral("Восстановить параметры текста по умолчанию"), container);
+    restoreText->setObjectName(QStringLiteral("RestoreText"));
+    restoreText->setGeometry(40, 190, 316, 25);
+    connect(restoreText, &QPushButton::clicked, this, &TFormOptions::SBtnRestoreTextClick);
+
+    auto *bottom = new QFrame(this);
+    bottom->setObjectName(QStringLiteral("OptionsBottom"));
+    bottom->setGeometry(0, 257, 396, 57);
+    auto *ok = new QPushButton(QStringLiteral("OK"), bottom);
+    ok->setObjectName(QStringLiteral("OK"));
+    ok->setGeometry(88, 16, 90, 25);
+    auto *refresh = new QPushButton(QStringLiteral("Восстановить"), bottom);
+    refresh->setObjectName(QStringLiteral("Refresh"));
+    refresh->setGeometry(192, 16, 90, 25);
+    auto *cancel = new QPushButton(QStringLiteral("Отмена"), bottom);
+    cancel->setObjectName(QStringLiteral("Cancel"));
+    cancel->setGeometry(296, 16, 90, 25);
+    for (QPushButton *b : {ok, refresh, cancel, restoreText})
+        b->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &TFormOptions::SBtnOKClick);
+    connect(refresh, &QPushButton::clicked, this, &TFormOptions::SBtnRefreshClick);
+    connect(cancel, &QPushButton::clicked, this, &TFormOptions::SBtnCancelClick);
+    setTabOrder(ok, refresh);
+    setTabOrder(refresh, cancel);
+    setTabOrder(cancel, restoreText);
+}
+
+void TFormOptions::showEvent(QShowEvent *event) {
+    FormShow();
+    TMSForm::showEvent(event);
+}
+
+void TFormOptions::FormShow() {
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        move(s.width() / 2 - width() / 2, s.height() / 2 - height() / 2);
+    }
+    const auto &o = core::GeneralOptions();
+    m_startLastWin->setChecked(o.StartLastWin);
+    m_saveHistory->setChecked(o.SaveHistory);
+}
+
+void TFormOptions::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape) {
+        SBtnCancelClick();
+        return;
+    }
+    TMSForm::keyPressEvent(event);
+}
+
+void TFormOptions::SBtnOKClick() {
+    auto &o = core::GeneralOptions();
+    o.StartLastWin = m_startLastWin->isChecked();
+    o.SaveHistory = m_saveHistory->isChecked();
+    core::WriteStartOptions(m_settings, o);
+    CloseModal(mrOk);
+}
+
+void TFormOptions::SBtnRefreshClick() {
+    m_startLastWin->setChecked(false);
+    m_saveHistory->setChecked(true);
+}
+
+void TFormOptions::SBtnRestoreTextClick() {
+    core::GeneralOptions().RestoreTextDefaults();
+    if (OnRestoreText)
+        OnRestoreText();
+}
+
+void TFormOptions::SBtnCancelClick() { CloseModal(mrCancel); }
+
+void TFormOptions::FormDestroy() {
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    core::WriteOptionsAtExit(m_settings, core::GeneralOptions());
+}
+
+} // namespace ui

@@ -1,0 +1,44 @@
+#pragma once
+// The options dialog and the owner of the general settings: it reads them when the main window
+// is made and writes them back (two of them on OK, the rest at the end of the run).
+#include "core/settings/settings_store.h"
+#include "ui/controls/share_types.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+#include <functional>
+
+namespace ui {
+
+class TFormOptions : public TMSForm {
+    Q_OBJECT
+public:
+    TFormOptions(core::TSettingsStore &settings, QWidget *parent);
+
+    void FormShow();
+    void SBtnOKClick();
+    void SBtnRefreshClick();
+    void SBtnRestoreTextClick();
+    void SBtnCancelClick();
+    // Writes the values that are stored at every end of the run.
+    void FormDestroy();
+
+    // The text windows redraw themselves with the restored defaults through this.
+    std::function<void()> OnRestoreText;
+
+    QCheckBox *StartLastWinBox() const { return m_startLastWin; }
+    QCheckBox *SaveHistoryBox() const { return m_saveHistory; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    core::TSettingsStore &m_settings;
+    QCheckBox *m_startLastWin = nullptr;
+    QCheckBox *m_saveHistory = nullptr;
+    bool m_destroyed = false;
+};
+
+} // namespace ui

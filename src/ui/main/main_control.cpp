@@ -1,0 +1,106 @@
+#include "ui/main/main_control.h"
+
+#include "core/archive/compr_stream.h"
+#include "core/layout/read_struct.h"
+#include "core/startup/globals.h"
+#include "platform/qt_text.h"
+#include "ui/controls/align_layout.h"
+#include "ui/main/form_main.h"
+
+#include <QBitmap>
+#include <QImage>
+
+namespace ui {
+
+using platform::FromCp1251;
+
+QPixmap LoadGlyph(const std::string &path) {
+    if (path.empty())
+        return {};
+    try {
+        core::TComprStream s(path);
+        QImage image;
+        if (!image.loadFromData(reinterpret_cast<const uchar *>(s.Data()), static_cast<int>(s.Size())))
+            return {};
+        QPixmap pix = QPixmap::fromImage(image);
+        const QColor see = image.pixelColor(0, image.height() - 1);
+        pix.setMask(pix.createMaskFromColor(see, Qt::MaskInColor));
+        return pix;
+    } catch (...) {
+        return {};
+    }
+}
+
+TMainControl::TMainControl(TFormMain *owner) : QObject(owner), m_owner(owner) {
+    setObjectName(QStringLiteral("MainControl"));
+    const std::string &folder = core::Globals().ProgramFolder;
+    for (const core::RData &r : core::Layout()) {
+        if (r.Kind == core::kKindMainPanelBtn) {
+            auto *panel = new TMSeSkinPanel(owner);
+            panel->setObjectName(m_panels.isEmpty() ? QStringLiteral("MainPanel")
+                                                    : QStringLiteral("MainPanel%1").arg(m_panels.size() + 1));
+            panel->Rect = r.Bounds;
+            panel->Align = r.Align;
+            panel->setBackgroundRole(QPalette::Button);
+            m_panels.append(panel);
+            m_panel = panel;
+        } else if (r.Kind == core::kKindMainBtn) {
+            auto *b = new TMSeSkinButton(m_panel);
+            b->setObjectName(QStringLiteral("MainBtn%1").arg(m_buttons.size() + 1));
+            const QPixmap glyph = LoadGlyph(folder + r.GlyphFile2);
+            if (!glyph.isNull()) {
+                b->setIcon(QIcon(glyph));
+                b->setIconSize(glyph.size());
+            }
+            b->setText(FromCp1251(r.Caption));
+            b->setToolTip(FromCp1251(r.Hint));
+            b->Action = r.Action;
+            b->Bounds = BoundsOf(r.Bounds);
+            connect(b, &QToolButton::clicked, this, &TMainControl::ButtonClick);
+            if (!m_panel)
+                b->hide();
+            m_buttons.append(b);
+        }
+    }
+
+    m_menu = new QMenu(owner);
+    m_menu->setObjectName(QStringLiteral("InfoMenu"));
+    const std::pair<QString, std::string> items[] = {{QStringLiteral("Помощь"), "showhelp"},
+                                                     {QStringLiteral("О программе"), "showabout"}};
+    for (const auto &[caption, command] : items) {
+        auto *item = new TMSeSkinItem(caption, m_menu);
+        item->Data = command;
+        connect(item, &QAction::triggered, this, &TMainControl::ItemClick);
+        m_menu->addAction(item);
+    }
+
+    // Apply the layout: panels take their rectangles and edges, buttons their bounds.
+    for (TMSeSkinPanel *p : m_panels) {
+        ApplyRect(p);
+        if (p->Align != core::kAlignNone)
+            owner->ClientLayout()->AddAligned(p, p->Align);
+    }
+    for (TMSeSkinButton *b : m_buttons)
+        ApplyBounds(b, b->Bounds);
+}
+
+void TMainControl::ButtonClick() {
+    auto *b = qobject_cast<TMSeSkinButton *>(sender());
+    if (!b || !m_buttons.contains(b))
+        return;
+    QWidget *parent = b->parentWidget();
+    const QPoint tl = parent ? parent->mapToGlobal(b->geometry().topLeft()) : b->pos();
+    const QPoint br = parent ? parent->mapToGlobal(b->geometry().topLeft() + QPoint(b->width(), b->height()))
+                             : b->pos() + QPoint(b->width(), b->height());
+    m_owner->DispatchCommand(b->Action, TScreenRect{tl.x(), tl.y(), br.x(), br.y()});
+}
+
+void TMainControl::ItemClick() {
+    auto *item = qobject_cast<TMSeSkinItem *>(sender());
+    if (item)
+        m_owner->ExecuteCommand(item->Data);
+}
+
+void TMainControl::PopupInfo(const QPoint &pos) { m_menu->popup(pos); }
+
+} // namespace ui

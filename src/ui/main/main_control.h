@@ -1,0 +1,41 @@
+#pragma once
+// The main window's panel and its picture buttons, built from the layout records, and the small
+// information menu.
+#include "ui/controls/share_types.h"
+
+#include <QList>
+#include <QMenu>
+#include <QObject>
+
+namespace ui {
+
+class TFormMain;
+
+class TMainControl : public QObject {
+    Q_OBJECT
+public:
+    explicit TMainControl(TFormMain *owner);
+
+    TMSeSkinPanel *MainPanel() const { return m_panel; }
+    const QList<TMSeSkinButton *> &Buttons() const { return m_buttons; }
+    QMenu *InfoMenu() const { return m_menu; }
+
+    // Opens the information menu with its top-left corner at pos (screen coordinates).
+    void PopupInfo(const QPoint &pos);
+
+private:
+    void ButtonClick();
+    void ItemClick();
+
+    TFormMain *m_owner;
+    TMSeSkinPanel *m_panel = nullptr;
+    QList<TMSeSkinPanel *> m_panels;
+    QList<TMSeSkinButton *> m_buttons;
+    QMenu *m_menu = nullptr;
+};
+
+// A glyph picture of the archive: the bottom-left pixel's colour is see-through, as button glyphs
+// have always been drawn. A null pixmap when the file is missing or unreadable.
+QPixmap LoadGlyph(const std::string &path);
+
+} // namespace ui
