@@ -9,7 +9,6 @@
 #include "core/text/codepage.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -27,9 +26,9 @@ namespace fs = std::filesystem;
 class TTextMaker {
 public:
     TTextMaker() : m_rng(1251) {
-        const char *syllables[] = {"про", "ва", "ни", "ст", "ко", "ре", "то", "ла", "ми", "ен", "об", "да",
-                                   "ль", "ра", "ве", "по", "ны", "че", "ска", "ти", "за", "ги", "ос", "ин",
-                                   "ро", "ма", "ще", "ют", "ду", "ка", "ние", "ств", "ого", "ия", "ым", "ал"};
+        const char *syllables[] = {"про", "ва", "ни", "ст", "ко", "ре", "то",  "ла",  "ми",  "ен", "об", "да",
+                                   "ль",  "ра", "ве", "по", "ны", "че", "ска", "ти",  "за",  "ги", "ос", "ин",
+                                   "ро",  "ма", "ще", "ют", "ду", "ка", "ние", "ств", "ого", "ия", "ым", "ал"};
         std::uniform_int_distribution<int> count(1, 4), pick(0, std::size(syllables) - 1);
         for (int i = 0; i < 4000; ++i) {
             std::string word;
@@ -40,7 +39,8 @@ public:
     }
 
     std::string Html(size_t size) {
-        std::string out = "<html><head><title>" + Sentence() + "</title>"
+        std::string out = "<html><head><title>" + Sentence() +
+                          "</title>"
                           "<link rel=\"stylesheet\" href=\"../style.css\"></head><body>\r\n";
         while (out.size() < size) {
             out += "<p class=\"text\">";
@@ -115,8 +115,8 @@ private:
             const auto &e = entries[i];
             if (e.Kind != core::kArchiveFile)
                 continue;
-            members.push_back({static_cast<int>(i), core::CurrentArchive().DataStart() + e.Offset, e.PackedSize,
-                               e.UnpackedSize});
+            members.push_back(
+                {static_cast<int>(i), core::CurrentArchive().DataStart() + e.Offset, e.PackedSize, e.UnpackedSize});
             unpackedTotal += static_cast<size_t>(e.UnpackedSize);
             packedTotal += static_cast<size_t>(e.PackedSize);
             largest = std::max(largest, static_cast<size_t>(e.UnpackedSize));

@@ -1,12 +1,11 @@
+#include "archive_test_util.h"
+
 #include "core/archive/archive_writer.h"
 #include "core/archive/compr_stream.h"
 #include "core/archive/fileinput.h"
 #include "core/startup/globals.h"
 
-#include "archive_test_util.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {

@@ -1,12 +1,11 @@
+#include "archive_test_util.h"
+
 #include "core/archive/archive_writer.h"
 #include "core/archive/fileinput.h"
 
-#include "archive_test_util.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <string_view>
@@ -201,8 +200,8 @@ TEST_F(ArchiveFirstEqualName, manyDuplicatesUnsorted_matchTheTableOrderScanInEve
         pool.push_back("N" + std::to_string(i * 7919 % 100000));
     for (int i = 0; i < entries; ++i) {
         const int kind = rng() % 2 ? core::kArchiveFile : core::kArchiveFolder;
-        raw.entries.push_back({pool[rng() % pool.size()], kind == core::kArchiveFolder ? int32_t(rng() % 10) : 0, 0,
-                               0, kind});
+        raw.entries.push_back(
+            {pool[rng() % pool.size()], kind == core::kArchiveFolder ? int32_t(rng() % 10) : 0, 0, 0, kind});
     }
     raw.entries.push_back({std::string(64, 'L'), 0, 0, 0, core::kArchiveFile}); // no terminator
     raw.folders[9].second = entries + 1;

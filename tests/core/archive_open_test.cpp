@@ -1,12 +1,11 @@
+#include "archive_test_util.h"
+
 #include "core/archive/archive_writer.h"
 #include "core/archive/fileinput.h"
 
-#include "archive_test_util.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -54,9 +53,7 @@ protected:
         testutil::WriteBytes(file, bytes);
         return file;
     }
-    std::string DamagedMessage(const std::filesystem::path &file) const {
-        return W("Файл испорчен: ") + file.string();
-    }
+    std::string DamagedMessage(const std::filesystem::path &file) const { return W("Файл испорчен: ") + file.string(); }
     testutil::TTempDir dir;
     core::TArchive archive;
 };
@@ -128,7 +125,9 @@ TEST_F(ArchiveOpen, damagedHeaderOrDirectory_raisesLoadErrorAndLeavesNothingOpen
         {"empty file", [] { return std::string(); }},
         {"half a header", [] { return std::string(4, '\0'); }},
         {"directory does not inflate",
-         [] { return TRawArchive{std::string(200, '\x55'), "", true, int64_t(400), {}}.Bytes(); }},
+         [] {
+             return TRawArchive{std::string(200, '\x55'), "", true, int64_t(400), {}}.Bytes();
+         }},
         {"directory inflates to fewer bytes than stated",
          [] {
              TGood g;
@@ -144,7 +143,9 @@ TEST_F(ArchiveOpen, damagedHeaderOrDirectory_raisesLoadErrorAndLeavesNothingOpen
         {"unpacked size negative", withHeader(-100, {})},
         {"huge unpacked size, tiny packed size", withHeader(0x7FFFFFF0, {})},
         {"directory shorter than its own header",
-         [] { return TRawArchive{std::string(8, '\0'), "", true, {}, {}}.Bytes(); }},
+         [] {
+             return TRawArchive{std::string(8, '\0'), "", true, {}, {}}.Bytes();
+         }},
         {"file cut inside the directory", [] { return TGood().Bytes().substr(0, 30); }},
         {"folder count negative", withDir([](TRawDirectory &d) { d.folderCount = -1; })},
         {"entry count negative", withDir([](TRawDirectory &d) { d.entryCount = -1; })},

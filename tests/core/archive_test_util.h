@@ -16,7 +16,9 @@
 namespace testutil {
 
 // Windows-1251 form of a UTF-8 literal, so tests can write Russian names readably.
-inline std::string W(const char *utf8) { return core::Utf8ToCp1251(utf8); }
+inline std::string W(const char *utf8) {
+    return core::Utf8ToCp1251(utf8);
+}
 
 class TTempDir {
 public:

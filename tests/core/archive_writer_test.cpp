@@ -1,12 +1,11 @@
+#include "archive_test_util.h"
+
 #include "core/archive/archive_writer.h"
 #include "core/archive/fileinput.h"
 
-#include "archive_test_util.h"
-
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <random>
 #include <string>
@@ -15,7 +14,9 @@ namespace {
 
 using testutil::W;
 
-std::string NameOf(const core::TArchiveEntry &e) { return {e.Name, strnlen(e.Name, core::kArchiveNameSize)}; }
+std::string NameOf(const core::TArchiveEntry &e) {
+    return {e.Name, strnlen(e.Name, core::kArchiveNameSize)};
+}
 
 std::string RandomBytes(size_t n, unsigned seed) {
     std::mt19937 rng(seed);

@@ -1,7 +1,6 @@
 #include "core/text/codepage.h"
 
 #include <gtest/gtest.h>
-
 #include <iconv.h>
 #include <string>
 

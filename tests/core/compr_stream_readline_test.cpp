@@ -1,7 +1,6 @@
 #include "core/archive/compr_stream.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

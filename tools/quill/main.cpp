@@ -47,7 +47,9 @@ int UsageError(const std::string &commandName) {
     return 2;
 }
 
-std::filesystem::path ArgPath(const std::string &arg) { return std::filesystem::path(arg); }
+std::filesystem::path ArgPath(const std::string &arg) {
+    return std::filesystem::path(arg);
+}
 
 std::string PathText(const std::filesystem::path &path) {
     const std::u8string u8 = path.u8string();

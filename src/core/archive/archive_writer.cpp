@@ -62,7 +62,7 @@ struct TArchiveWriter::Node {
     bool folder = true;
     std::string path; // as first given, for messages
     std::string data;
-    std::optional<fs::path> source; // read at build time
+    std::optional<fs::path> source;                        // read at build time
     std::map<std::string, std::unique_ptr<Node>> children; // by folded name
 };
 
@@ -113,7 +113,9 @@ void TArchiveWriter::AddFile(const std::string &path, std::string bytes) {
     Place(path, false).data = std::move(bytes);
 }
 
-void TArchiveWriter::AddFolder(const std::string &path) { Place(path, true); }
+void TArchiveWriter::AddFolder(const std::string &path) {
+    Place(path, true);
+}
 
 void TArchiveWriter::AddTree(const fs::path &root) {
     std::error_code ec;

@@ -94,7 +94,9 @@ public:
         m_fd = -1;
     }
 
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const {
+        return m_fd >= 0;
+    }
 
     int64_t Size() const {
 #ifdef _WIN32
@@ -244,8 +246,8 @@ void TArchive::Impl::LoadDirectory(const std::vector<unsigned char> &dir) {
         p += kEntryRecordSize;
         if (e.Kind == kArchiveFolder && (e.Offset < 0 || e.Offset >= folderCount))
             Damaged();
-        if (e.Kind == kArchiveFile && (e.Offset < 0 || e.PackedSize < 0 || e.UnpackedSize < 0 ||
-                                       dataStart + e.Offset + e.PackedSize > fileSize))
+        if (e.Kind == kArchiveFile &&
+            (e.Offset < 0 || e.PackedSize < 0 || e.UnpackedSize < 0 || dataStart + e.Offset + e.PackedSize > fileSize))
             Damaged();
     }
     names.reserve(entries.size());
@@ -315,7 +317,9 @@ std::string FoldedArchivePath(std::string path) {
 
 TArchive::TArchive() : m(new Impl) {}
 
-TArchive::~TArchive() { delete m; }
+TArchive::~TArchive() {
+    delete m;
+}
 
 void TArchive::Open(const std::string &archivePath) {
     Close();
@@ -338,11 +342,17 @@ void TArchive::OpenNative(const std::filesystem::path &file) {
     }
 }
 
-void TArchive::Close() { m->Reset(); }
+void TArchive::Close() {
+    m->Reset();
+}
 
-bool TArchive::IsOpen() const { return m->file.IsOpen() && m->root >= 0; }
+bool TArchive::IsOpen() const {
+    return m->file.IsOpen() && m->root >= 0;
+}
 
-void TArchive::SetBase(const std::string &folder) { m->base = FoldedArchivePath(folder); }
+void TArchive::SetBase(const std::string &folder) {
+    m->base = FoldedArchivePath(folder);
+}
 
 int TArchive::FindFile(const std::string &path) const {
     if (!IsOpen() || path.size() > kMaxPath)
@@ -409,32 +419,50 @@ int TArchive::Extract(int entry, TMemoryStream &target) const {
     return 0;
 }
 
-const std::vector<TArchiveFolder> &TArchive::Folders() const { return m->folders; }
+const std::vector<TArchiveFolder> &TArchive::Folders() const {
+    return m->folders;
+}
 
-const std::vector<TArchiveEntry> &TArchive::Entries() const { return m->entries; }
+const std::vector<TArchiveEntry> &TArchive::Entries() const {
+    return m->entries;
+}
 
-int TArchive::RootFolder() const { return m->root; }
+int TArchive::RootFolder() const {
+    return m->root;
+}
 
-const std::string &TArchive::Path() const { return m->path; }
+const std::string &TArchive::Path() const {
+    return m->path;
+}
 
-int64_t TArchive::DataStart() const { return m->dataStart; }
+int64_t TArchive::DataStart() const {
+    return m->dataStart;
+}
 
 TArchive &CurrentArchive() {
     static TArchive archive;
     return archive;
 }
 
-void OpenArchive(const std::string &archivePath) { CurrentArchive().Open(archivePath); }
+void OpenArchive(const std::string &archivePath) {
+    CurrentArchive().Open(archivePath);
+}
 
-void SetArchiveBase(const std::string &folder) { CurrentArchive().SetBase(folder); }
+void SetArchiveBase(const std::string &folder) {
+    CurrentArchive().SetBase(folder);
+}
 
-int FindArchiveFile(const std::string &path) { return CurrentArchive().FindFile(path); }
+int FindArchiveFile(const std::string &path) {
+    return CurrentArchive().FindFile(path);
+}
 
 int FindFolderEntry(const std::string &name, int folder, int kind) {
     return CurrentArchive().FindFolderEntry(name, folder, kind);
 }
 
-int ExtractArchiveFile(int entry, TMemoryStream &target) { return CurrentArchive().Extract(entry, target); }
+int ExtractArchiveFile(int entry, TMemoryStream &target) {
+    return CurrentArchive().Extract(entry, target);
+}
 
 bool ArchiveFileExists(const std::string &path) {
     if (ResolveDiskPath(path))
