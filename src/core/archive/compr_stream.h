@@ -26,7 +26,8 @@ bool ReadStreamLine(TMemoryStream &stream, std::string &line);
 
 // The disk file that a program path names: '\' becomes the native separator, the Windows-1251
 // name becomes the file system's UTF-8, and a component whose exact name is missing matches a
-// sibling that differs only in letter case. nullopt when nothing matches.
+// sibling that differs only in letter case (Latin and Cyrillic; with several, the first in byte
+// order). nullopt when no regular file matches.
 std::optional<std::filesystem::path> ResolveDiskPath(const std::string &path);
 // The same conversion without looking at the disk (for files about to be written).
 std::filesystem::path NativePath(const std::string &path);
