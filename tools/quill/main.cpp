@@ -11,6 +11,10 @@
 #include <string_view>
 
 namespace quill {
+
+int CmdIndex(const TArgs &args);
+int CmdSearch(const TArgs &args);
+
 namespace {
 
 const TCommand kCommands[] = {
@@ -19,6 +23,11 @@ const TCommand kCommands[] = {
     {"cat", "ARCHIVE PATH", "write one member's bytes to stdout", CmdCat},
     {"recode", "SRC_DIR DST_DIR", "copy a tree, converting .htm .html .txt .css .lst from UTF-8 to Windows-1251",
      CmdRecode},
+    {"index", "[--out DIR] PROGRAM_DIR",
+     "build the collection's keyword and file indexes into its collection folder (under DIR when given)", CmdIndex},
+    {"search", "[--all-words] [--whole-word] [--match-case] [--contents SECTION_NUMBER] PROGRAM_DIR QUERY",
+     "search the collection's texts through its indexes, or one section's contents; prints reference TAB title",
+     CmdSearch},
 };
 
 const TCommand *FindCommand(std::string_view name) {

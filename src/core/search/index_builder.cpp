@@ -1,0 +1,154 @@
+#include "core/search/index_builder.h"
+
+#include "core/archive/compr_stream.h"
+#include "core/archive/fileinput.h"
+#include "core/contents/contents_list.h"
+#include "core/layout/read_struct.h"
+#include "core/search/html_text.h"
+#include "core/search/string_utils.h"
+#include "core/startup/globals.h"
+#include "core/text/codepage.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <system_error>
+
+namespace core {
+namespace fs = std::filesystem;
+namespace {
+
+bool IsHtmlName(std::string_view name) {
+    const std::string lower = Cp1251LowerCase(name);
+    const auto endsWith = [&](std::string_view tail) {
+        return lower.size() >= tail.size() && lower.compare(lower.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    return endsWith(".htm") || endsWith(".html");
+}
+
+// Every file member under the archive's root with its path ("A\B\C.HTM"), in directory order.
+void ListArchiveFiles(const TArchive &archive, int folder, const std::string &prefix, std::set<int> &seen,
+                      std::vector<std::string> &out) {
+    if (folder < 0 || static_cast<size_t>(folder) >= archive.Folders().size() || !seen.insert(folder).second)
+        return;
+    const TArchiveFolder &f = archive.Folders()[static_cast<size_t>(folder)];
+    for (int32_t i = f.FirstEntry; i < f.FirstEntry + f.EntryCount; ++i) {
+        if (i < 0 || static_cast<size_t>(i) >= archive.Entries().size())
+            break;
+        const TArchiveEntry &e = archive.Entries()[static_cast<size_t>(i)];
+        const std::string name(e.Name, std::find(e.Name, e.Name + kArchiveNameSize, '\0'));
+        if (e.Kind == kArchiveFolder)
+            ListArchiveFiles(archive, e.Offset, prefix + name + "\\", seen, out);
+        else if (e.Kind == kArchiveFile)
+            out.push_back(prefix + name);
+    }
+}
+
+void WriteFileAtomically(const fs::path &file, const std::string &bytes) {
+    fs::path part = file;
+    part += ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out)
+            throw EFOpenError("Cannot write file \"" +
+                              Utf8ToCp1251(reinterpret_cast<const char *>(part.u8string().c_str())) + "\"");
+    }
+    std::error_code ec;
+    fs::rename(part, file, ec);
+    if (ec) {
+        fs::remove(part, ec);
+        throw EFOpenError("Cannot write file \"" +
+                          Utf8ToCp1251(reinterpret_cast<const char *>(file.u8string().c_str())) + "\"");
+    }
+}
+
+} // namespace
+
+void TIndexBuilder::AddText(std::string_view reference, std::string_view title, std::string_view html) {
+    m_files.push_back(std::string(reference) + "#:#" + std::string(title));
+    const auto number = static_cast<uint32_t>(m_files.size());
+    for (const auto &word : SplitWords(HtmlVisibleText(html), false)) {
+        auto &numbers = m_keywords[Cp1251LowerCase(word)];
+        if (numbers.empty() || numbers.back() != number)
+            numbers.push_back(number);
+    }
+}
+
+std::string TIndexBuilder::KeywordIndex() const {
+    std::string out;
+    for (const auto &[keyword, numbers] : m_keywords) {
+        out += keyword;
+        out += '\t';
+        for (const uint32_t n : numbers) {
+            out += ':';
+            out += std::to_string(n);
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string TIndexBuilder::FileIndex() const {
+    std::string out;
+    for (const auto &line : m_files) {
+        out += line;
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::vector<TIndexText> CollectionTexts() {
+    const TGlobals &g = Globals();
+    const std::string folder = FoldedArchivePath(g.CollectionFolder);
+    std::vector<TIndexText> texts;
+    std::set<std::string> known; // folded references
+    const auto add = [&](std::string reference, std::string path, std::string caption) {
+        if (reference.empty() || !IsHtmlName(reference) || !known.insert(FoldedArchivePath(reference)).second)
+            return;
+        texts.push_back({std::move(reference), std::move(path), std::move(caption)});
+    };
+
+    for (const RData *section : ContentsSections(Layout())) {
+        for (const auto &entry : ReadContentsList(section->ListFile)) {
+            const std::string path = entry.Path.substr(0, entry.Path.find('='));
+            if (FoldedArchivePath(path).compare(0, folder.size(), folder) != 0)
+                continue;
+            add(path.substr(folder.size()), path, entry.Caption);
+        }
+    }
+
+    const TArchive &archive = CurrentArchive();
+    std::vector<std::string> members;
+    std::set<int> seen;
+    if (archive.IsOpen())
+        ListArchiveFiles(archive, archive.RootFolder(), "", seen, members);
+    std::sort(members.begin(), members.end());
+    for (const auto &member : members) {
+        if (member.compare(0, folder.size(), folder) != 0)
+            continue;
+        add(Cp1251LowerCase(member.substr(folder.size())),
+            g.CollectionFolder + Cp1251LowerCase(member.substr(folder.size())), "");
+    }
+    return texts;
+}
+
+TIndexSummary WriteCollectionIndex(const fs::path &folder) {
+    const TGlobals &g = Globals();
+    TIndexBuilder builder;
+    for (const auto &text : CollectionTexts()) {
+        TComprStream stream(g.ProgramFolder + text.Path);
+        std::string title = HtmlTitle(stream.Bytes());
+        if (title.empty())
+            title = text.Caption.empty() ? text.Reference : text.Caption;
+        builder.AddText(text.Reference, title, stream.Bytes());
+    }
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    WriteFileAtomically(folder / NativePath(g.CollectionCode + "_keywords.idx"), builder.KeywordIndex());
+    WriteFileAtomically(folder / NativePath(g.CollectionCode + "_files.idx"), builder.FileIndex());
+    return {builder.TextCount(), builder.KeywordCount()};
+}
+
+} // namespace core

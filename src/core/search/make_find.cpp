@@ -1,0 +1,428 @@
+#include "core/search/make_find.h"
+
+#include "core/archive/fileinput.h"
+#include "core/layout/str_helpers.h"
+#include "core/search/index_cache.h"
+#include "core/search/string_utils.h"
+#include "core/search/word_matcher.h"
+#include "core/startup/globals.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+
+namespace core {
+namespace {
+
+constexpr uint64_t kProgressStep = 50000; // bytes of keyword index per step of the bar
+
+// Leaves the current pair; what it appended so far stays.
+struct TAbandonPair {};
+
+int ClampInt(uint64_t value) {
+    return value > uint64_t(INT_MAX) ? INT_MAX : static_cast<int>(value);
+}
+
+// The lines of an index as ReadStreamLine reads them: a line ends at CR, LF bytes are dropped. A line
+// is a view into the bytes unless an LF stands inside it; then it is copied without its LFs.
+class TLineCursor {
+public:
+    explicit TLineCursor(std::string_view bytes) : m_data(bytes.data()), m_size(bytes.size()) {}
+
+    bool Next(std::string_view &line, std::string &copy) {
+        if (m_pos >= m_size)
+            return false;
+        size_t start = m_pos;
+        while (start < m_size && m_data[start] == '\n')
+            ++start;
+        const auto *cr = static_cast<const char *>(std::memchr(m_data + start, '\r', m_size - start));
+        const size_t end = cr ? static_cast<size_t>(cr - m_data) : m_size;
+        m_pos = cr ? end + 1 : m_size;
+        if (!std::memchr(m_data + start, '\n', end - start)) {
+            line = std::string_view(m_data + start, end - start);
+            return true;
+        }
+        copy.clear();
+        for (size_t i = start; i < end; ++i)
+            if (m_data[i] != '\n')
+                copy += m_data[i];
+        line = copy;
+        return true;
+    }
+
+    // The stream position after the last line read.
+    size_t Position() const { return m_pos; }
+
+private:
+    const char *m_data;
+    size_t m_size;
+    size_t m_pos = 0;
+};
+
+// Which of a list of strings are present: open addressing over indexes into that list, so the
+// table is a flat array whose memory is kept from search to search.
+class TViewIndex {
+public:
+    void Reset(const std::vector<std::string_view> *items, size_t expected) {
+        m_items = items;
+        m_count = 0;
+        size_t capacity = 64;
+        while (capacity < expected * 2)
+            capacity *= 2;
+        m_table.assign(capacity, 0);
+    }
+
+    bool Contains(std::string_view value) const { return m_table[Find(value)] != 0; }
+
+    // Adds (*items)[index] unless an equal string is present.
+    void Add(size_t index) {
+        if ((m_count + 1) * 2 > m_table.size())
+            Grow();
+        const size_t at = Find((*m_items)[index]);
+        if (m_table[at] != 0)
+            return;
+        m_table[at] = static_cast<uint32_t>(index + 1);
+        ++m_count;
+    }
+
+private:
+    size_t Find(std::string_view value) const {
+        const size_t mask = m_table.size() - 1;
+        size_t at = std::hash<std::string_view>{}(value)&mask;
+        while (m_table[at] != 0 && (*m_items)[m_table[at] - 1] != value)
+            at = (at + 1) & mask;
+        return at;
+    }
+
+    void Grow() {
+        std::vector<uint32_t> old;
+        old.swap(m_table);
+        m_table.assign(old.size() * 2, 0);
+        for (const uint32_t entry : old)
+            if (entry != 0)
+                m_table[Find((*m_items)[entry - 1])] = entry;
+    }
+
+    const std::vector<std::string_view> *m_items = nullptr;
+    std::vector<uint32_t> m_table;
+    size_t m_count = 0;
+};
+
+} // namespace
+
+// Working memory of a search, handed from one engine to the next.
+struct TMakeFind::TScratch {
+    std::vector<std::string> collected; // per query word: the number lists of its keyword hits
+    std::vector<std::string_view> pieces;
+    std::vector<std::string_view> numberSet;
+    std::vector<std::string_view> next;
+    TViewIndex present;
+    std::string joined; // the number set joined with ':'
+    std::string lineCopy;
+    std::vector<int32_t> wanted;
+};
+
+namespace {
+
+// A second engine may run while the first waits in OnIdle: each takes its own scratch.
+std::vector<std::unique_ptr<TMakeFind::TScratch>> &ScratchPool() {
+    static std::vector<std::unique_ptr<TMakeFind::TScratch>> pool;
+    return pool;
+}
+
+template <typename T> struct TScopeExit {
+    T action;
+    ~TScopeExit() { action(); }
+};
+template <typename T> TScopeExit(T) -> TScopeExit<T>;
+
+} // namespace
+
+std::vector<std::string> CollectionIndexPair() {
+    const auto &g = Globals();
+    const std::string base = g.ProgramFolder + g.CollectionFolder + g.CollectionCode + "_";
+    return {base + "keywords.idx", base + "files.idx"};
+}
+
+std::string UnknownSearchErrorText() {
+    // "Неизвестная ошибка в модуле поиска"
+    return "\xCD\xE5\xE8\xE7\xE2\xE5\xF1\xF2\xED\xE0\xFF \xEE\xF8\xE8\xE1\xEA\xE0 \xE2 \xEC\xEE\xE4\xF3\xEB\xE5 "
+           "\xEF\xEE\xE8\xF1\xEA\xE0";
+}
+
+std::string IndexNotFoundText(const std::string &path) {
+    // "Индексный файл не найден ("
+    return "\xC8\xED\xE4\xE5\xEA\xF1\xED\xFB\xE9 \xF4\xE0\xE9\xEB \xED\xE5 \xED\xE0\xE9\xE4\xE5\xED (" + path + ")";
+}
+
+std::string SearchingAllSectionsText() {
+    // "Идет поиск по всем разделам..."
+    return "\xC8\xE4\xE5\xF2 \xEF\xEE\xE8\xF1\xEA \xEF\xEE \xE2\xF1\xE5\xEC \xF0\xE0\xE7\xE4\xE5\xEB\xE0\xEC...";
+}
+
+TMakeFind::TMakeFind() {
+    auto &pool = ScratchPool();
+    if (pool.empty()) {
+        m_scratch = std::make_unique<TScratch>();
+    } else {
+        m_scratch = std::move(pool.back());
+        pool.pop_back();
+    }
+}
+
+TMakeFind::~TMakeFind() {
+    auto &pool = ScratchPool();
+    if (pool.size() < 2)
+        pool.push_back(std::move(m_scratch));
+}
+
+void TMakeFind::Warn(const std::string &text) {
+    if (Messages)
+        Messages->Warning(text);
+}
+
+bool TMakeFind::SearchIndex(const std::vector<std::string> &pairs, std::string_view query,
+                            std::vector<std::string> &resultRefs, std::vector<std::string> &resultTitles, int mode,
+                            bool wholeWord, bool matchCase) {
+    const TScopeExit hide{[this] {
+        if (PairProgress)
+            PairProgress->SetVisible(false);
+        if (Progress)
+            Progress->SetVisible(false);
+    }};
+    const size_t pairCount = pairs.size() / 2;
+    const bool showPairs = pairs.size() > 3 && PairProgress;
+    if (showPairs) {
+        PairProgress->SetCaption(SearchingAllSectionsText());
+        PairProgress->SetMaximum(ClampInt(pairCount));
+        PairProgress->SetPosition(0);
+        PairProgress->SetVisible(true);
+    }
+    bool found = false;
+    for (size_t p = 0; p < pairCount; ++p) {
+        try {
+            if (KeywordPhase(pairs[2 * p], query, mode, wholeWord, matchCase) &&
+                FilePhase(pairs[2 * p + 1], resultRefs, resultTitles))
+                found = true;
+        } catch (const IsNoGoodWords &) {
+            throw;
+        } catch (const ELoadError &e) {
+            // A damaged archive member: the user learns why the pair gave nothing.
+            Warn(e.what());
+        } catch (...) {
+            // A missing keyword index, a number that does not convert: the pair gives nothing more.
+        }
+        if (StopRequested)
+            break;
+        if (showPairs)
+            PairProgress->SetPosition(ClampInt(p + 1));
+    }
+    return found;
+}
+
+bool TMakeFind::KeywordPhase(const std::string &path, std::string_view query, int mode, bool wholeWord,
+                             bool matchCase) {
+    TScratch &s = *m_scratch;
+    const std::vector<std::string> words = SplitWords(query, true);
+    const std::shared_ptr<const TMemoryStream> index = TIndexCache::Instance().Open(path);
+    const std::string_view bytes = index->Bytes();
+    const uint64_t size = bytes.size();
+
+    uint64_t shown = 0;
+    uint64_t nextShow = kProgressStep;
+    if (Progress) {
+        Progress->SetMaximum(ClampInt(words.size() * size / kProgressStep));
+        Progress->SetPosition(0);
+        Progress->SetVisible(true);
+    }
+
+    if (s.collected.size() < words.size())
+        s.collected.resize(words.size());
+    s.numberSet.clear();
+    bool indexed = false; // s.present describes s.numberSet
+    bool result = false;
+    for (size_t j = 0; j < words.size(); ++j) {
+        std::string &collected = s.collected[j];
+        collected.clear();
+        bool hit = false;
+        const TWordMatcher matcher(words[j], wholeWord, matchCase);
+        const uint64_t before = size * j;
+        try {
+            TLineCursor cursor(bytes);
+            std::string_view line;
+            while (cursor.Next(line, s.lineCopy)) {
+                if (Progress && before + cursor.Position() >= nextShow) {
+                    shown = (before + cursor.Position()) / kProgressStep;
+                    nextShow = (shown + 1) * kProgressStep;
+                    Progress->SetPosition(ClampInt(shown));
+                }
+                Idle();
+                if (StopRequested)
+                    break;
+                const auto *colon = static_cast<const char *>(std::memchr(line.data(), ':', line.size()));
+                if (!colon || colon == line.data())
+                    continue;
+                const auto p = static_cast<size_t>(colon - line.data());
+                if (matcher.Matches(line.substr(0, p - 1))) {
+                    hit = true;
+                    collected.append(line.substr(p));
+                }
+            }
+        } catch (...) {
+            Warn(UnknownSearchErrorText());
+        }
+
+        if (!hit) {
+            if (mode == kAllWords) {
+                s.numberSet.clear();
+                result = false;
+                break;
+            }
+            continue;
+        }
+        SplitByViews(":", collected, s.pieces);
+        if (s.numberSet.empty()) {
+            s.numberSet = s.pieces;
+            indexed = false;
+        } else if (mode == kAllWords) {
+            s.present.Reset(&s.numberSet, s.numberSet.size());
+            for (size_t i = 0; i < s.numberSet.size(); ++i)
+                s.present.Add(i);
+            s.next.clear();
+            for (const auto number : s.pieces)
+                if (s.present.Contains(number))
+                    s.next.push_back(number);
+            s.numberSet.swap(s.next);
+            indexed = false;
+            if (s.numberSet.empty())
+                break;
+        } else {
+            if (!indexed) {
+                s.present.Reset(&s.numberSet, s.numberSet.size() + s.pieces.size());
+                for (size_t i = 0; i < s.numberSet.size(); ++i)
+                    s.present.Add(i);
+                indexed = true;
+            }
+            for (const auto number : s.pieces) {
+                if (!s.present.Contains(number)) {
+                    s.numberSet.push_back(number);
+                    s.present.Add(s.numberSet.size() - 1);
+                }
+            }
+        }
+        result = true;
+    }
+
+    s.joined.clear();
+    for (size_t i = 0; i < s.numberSet.size(); ++i) {
+        if (i > 0)
+            s.joined += ':';
+        s.joined.append(s.numberSet[i]);
+    }
+    return result;
+}
+
+bool TMakeFind::FilePhase(const std::string &path, std::vector<std::string> &resultRefs,
+                          std::vector<std::string> &resultTitles) {
+    TScratch &s = *m_scratch;
+    // Numbers are converted in list order and compared in that order with each line number, so a line
+    // is a hit when its number stands before the first number that does not convert; reaching that
+    // number abandons the pair.
+    SplitByViews(":", s.joined, s.pieces);
+    s.wanted.clear();
+    bool badNumber = false;
+    for (const auto piece : s.pieces) {
+        const auto number = ParseInt32(piece);
+        if (!number) {
+            badNumber = true;
+            break;
+        }
+        s.wanted.push_back(*number);
+    }
+    std::sort(s.wanted.begin(), s.wanted.end());
+
+    std::shared_ptr<const TMemoryStream> index;
+    try {
+        index = TIndexCache::Instance().Open(path);
+    } catch (const EFOpenError &) {
+        Warn(IndexNotFoundText(path));
+        return !resultRefs.empty();
+    }
+    TLineCursor cursor(index->Bytes());
+    std::string_view line;
+    int64_t lineNumber = 0;
+    auto next = s.wanted.begin();
+    while (cursor.Next(line, s.lineCopy)) {
+        ++lineNumber;
+        Idle();
+        if (StopRequested)
+            break;
+        while (next != s.wanted.end() && *next < lineNumber)
+            ++next;
+        if (next != s.wanted.end() && *next == lineNumber) {
+            SplitByViews("#:#", line, s.pieces);
+            // An empty line describes no text; a line without "#:#" is titled by its file name.
+            if (!s.pieces.empty()) {
+                resultRefs.emplace_back(s.pieces[0]);
+                resultTitles.emplace_back(s.pieces.size() > 1 ? s.pieces[1] : s.pieces[0]);
+            }
+        } else if (badNumber) {
+            throw TAbandonPair{};
+        }
+    }
+    return !resultRefs.empty();
+}
+
+bool TMakeFind::SearchContents(const TContentsEntries &entries, std::string_view query,
+                               std::vector<std::string> &resultRefs, std::vector<std::string> &resultTitles, int mode,
+                               bool wholeWord, bool matchCase) {
+    const std::vector<std::string> words = SplitWords(query, true);
+    std::vector<TWordMatcher> matchers;
+    matchers.reserve(words.size());
+    for (const auto &word : words)
+        matchers.emplace_back(word, wholeWord, matchCase);
+
+    const TScopeExit hide{[this] {
+        if (Progress)
+            Progress->SetVisible(false);
+    }};
+    const int count = static_cast<int>(std::min<size_t>(entries.size(), INT_MAX));
+    int position = 0;
+    if (Progress) {
+        Progress->SetMaximum((count - 1) / 100);
+        Progress->SetPosition(0);
+        Progress->SetVisible(true);
+    }
+    bool found = false;
+    for (int i = 0; i < count; ++i) {
+        const TContentsEntry &entry = entries[static_cast<size_t>(i)];
+        const std::vector<std::string> captionWords = SplitWords(entry.Caption, false);
+        if ((i + 1) / 100 > position) {
+            ++position;
+            if (Progress)
+                Progress->SetPosition(position);
+        }
+        bool matched = false;
+        if (!captionWords.empty()) {
+            const bool all = mode == kAllWords;
+            matched = all;
+            for (const auto &matcher : matchers) {
+                const bool any = std::any_of(captionWords.begin(), captionWords.end(),
+                                             [&](const std::string &w) { return matcher.Matches(w); });
+                if (any != all) {
+                    matched = any;
+                    break;
+                }
+            }
+        }
+        if (matched) {
+            resultRefs.push_back("index=" + std::to_string(i) + "=" + entry.Path);
+            resultTitles.push_back(entry.Caption);
+            found = true;
+        }
+    }
+    return found;
+}
+
+} // namespace core

@@ -1,0 +1,82 @@
+#pragma once
+// TMakeFind: the index search over a collection's keyword and file indexes, and the word search
+// over the captions of a section's contents.
+//
+// Keyword index "<code>_keywords.idx", Windows-1251 lines (a line ends at CR; LF bytes are dropped):
+//   keyword, one separator byte (any but ':'), then ":n" one or more times
+// The keyword is the line's first p-2 bytes, p being the 1-based position of its first ':'; the
+// number list is the rest from that ':'. Each n is a line number of the file index, from 1. A line
+// without ':' has no keyword. The lines are in no particular order.
+// File index "<code>_files.idx", line k describing text k:
+//   file name inside the collection folder "#:#" title
+#include "core/contents/contents_list.h"
+#include "core/search/search_sinks.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+// ProgramFolder + CollectionFolder + CollectionCode + "_keywords.idx", and the same with "_files.idx".
+std::vector<std::string> CollectionIndexPair();
+
+// "Неизвестная ошибка в модуле поиска"
+std::string UnknownSearchErrorText();
+// "Индексный файл не найден (" + path + ")"
+std::string IndexNotFoundText(const std::string &path);
+// "Идет поиск по всем разделам..."
+std::string SearchingAllSectionsText();
+
+class TMakeFind {
+public:
+    TMakeFind();
+    ~TMakeFind();
+    TMakeFind(const TMakeFind &) = delete;
+    TMakeFind &operator=(const TMakeFind &) = delete;
+
+    // Called once for every line read from either index file. The search window pumps its events
+    // here (as often as it sees fit) so that Stop and Esc can set StopRequested.
+    std::function<void()> OnIdle;
+    // Read after every OnIdle and after every index pair; the index search then ends early.
+    bool StopRequested = false;
+    // The search window's progress bar; may be null.
+    TProgressSink *Progress = nullptr;
+    // The window shown while two or more pairs are searched; may be null.
+    TProgressSink *PairProgress = nullptr;
+    // Warnings about the index files; may be null.
+    TMessageSink *Messages = nullptr;
+
+    // pairs: keyword index, file index, keyword index, file index, ... (program paths). Appends each
+    // hit's file name to resultRefs and its title to resultTitles, in file index order, each text at
+    // most once per pair. True when a pair's file phase left resultRefs non-empty. mode: kAnyWord or
+    // kAllWords. Raises IsNoGoodWords for a query without a word of MinWordLength bytes; any other
+    // failure inside a pair abandons that pair.
+    bool SearchIndex(const std::vector<std::string> &pairs, std::string_view query,
+                     std::vector<std::string> &resultRefs, std::vector<std::string> &resultTitles, int mode,
+                     bool wholeWord, bool matchCase);
+
+    // Matches the words of every entry's caption (tree order) with the query's; appends
+    // "index=" + entry index + "=" + the entry's text path, and the caption. True when an entry
+    // matched. Raises IsNoGoodWords as SearchIndex does. Neither calls OnIdle nor stops.
+    bool SearchContents(const TContentsEntries &entries, std::string_view query, std::vector<std::string> &resultRefs,
+                        std::vector<std::string> &resultTitles, int mode, bool wholeWord, bool matchCase);
+
+    struct TScratch;
+
+private:
+    bool KeywordPhase(const std::string &path, std::string_view query, int mode, bool wholeWord, bool matchCase);
+    bool FilePhase(const std::string &path, std::vector<std::string> &resultRefs,
+                   std::vector<std::string> &resultTitles);
+    void Warn(const std::string &text);
+    void Idle() {
+        if (OnIdle)
+            OnIdle();
+    }
+
+    std::unique_ptr<TScratch> m_scratch;
+};
+
+} // namespace core
