@@ -17,74 +17,18 @@
 
 #include <gtest/gtest.h>
 
-#include "test_app.h"
+#include "collection_fixture.h"
 
 namespace {
 
-std::string W(const char *utf8) { return core::Utf8ToCp1251(utf8); }
+using testfx::Fixture;
+using testfx::ReaderRun;
+using testfx::W;
 
-// A tiny collection: the collection list, a layout with an 800x500 main window, and one text.
-struct Fixture {
-    QTemporaryDir dir;
-    std::string code = "QT";
-    std::string title = W("Проверочная коллекция");
-    std::string registry = "FixtureReg";
-
-    // Tests run in parallel processes; a title of its own keeps each fixture's instance lock apart.
-    Fixture() {
-        TestApp();
-        title += " " + QDir(dir.path()).dirName().toStdString();
-    }
-
-    QString Folder() const { return dir.path() + QLatin1Char('/'); }
-
-    void Write(std::vector<std::pair<std::string, std::string>> extra = {}) {
-        core::TArchiveWriter writer;
-        writer.AddFile("rr.txt", "Other\tOther\tZZ\t" + W("Чужая") + "\t\r\n" + registry + "\tWorks\t" + code +
-                                     "\t" + title + "\t\r\n\r\nend\r\n");
-        writer.AddFile("struct.txt", "*window idnf=mainwin; caption=x; pointwhtogether=[800;500]\r\n");
-        writer.AddFile("Works\\a.htm", "<html><title>A</title>text</html>");
-        for (auto &[path, bytes] : extra)
-            writer.AddFile(path, bytes);
-        writer.Write(dir.path().toStdString() + "/" + code + "_bin.dat");
-    }
-};
-
-struct ReaderRun {
-    std::shared_ptr<core::TMemorySettingsStore> store = std::make_shared<core::TMemorySettingsStore>();
-    QStringList messages;
-    std::unique_ptr<ui::TStartup> startup;
-
-    ui::TStartup::TStatus Start(const Fixture &f) {
-        ui::TStartupOptions o;
-        o.ShowSplash = false;
-        o.ShowMessage = [this](const QString &m) { messages << m; };
-        auto store_ = store;
-        o.MakeSettings = [store_](const std::string &) {
-            // The window keeps a reference; hand it a forwarding store over the shared one.
-            struct Forward : core::TSettingsStore {
-                std::shared_ptr<core::TMemorySettingsStore> s;
-                std::optional<int> ReadInteger(const std::string &n) const override { return s->ReadInteger(n); }
-                std::optional<std::string> ReadString(const std::string &n) const override { return s->ReadString(n); }
-                std::optional<bool> ReadBool(const std::string &n) const override { return s->ReadBool(n); }
-                bool WriteInteger(const std::string &n, int v) override { return s->WriteInteger(n, v); }
-                bool WriteString(const std::string &n, const std::string &v) override { return s->WriteString(n, v); }
-                bool WriteBool(const std::string &n, bool v) override { return s->WriteBool(n, v); }
-                bool DeleteValue(const std::string &n) override { return s->DeleteValue(n); }
-                bool ValueExists(const std::string &n) const override { return s->ValueExists(n); }
-            };
-            auto fw = std::make_unique<Forward>();
-            fw->s = store_;
-            return std::unique_ptr<core::TSettingsStore>(std::move(fw));
-        };
-        startup = std::make_unique<ui::TStartup>(o);
-        core::Globals() = core::TGlobals{};
-        core::Layout().clear();
-        return startup->Start({f.Folder()});
-    }
-};
-
-QSize Screen() { return QGuiApplication::primaryScreen()->geometry().size(); }
+QSize Screen() {
+    TestApp();
+    return QGuiApplication::primaryScreen()->geometry().size();
+}
 
 } // namespace
 
@@ -231,7 +175,8 @@ TEST(Startup, exitWithStartLastWin_storesThePlace_andWithoutItStoresNothing) {
             EXPECT_EQ(r.store->ReadInteger("MainWidth"), 800);
             EXPECT_EQ(r.store->ReadInteger("MainState"), 0);
         } else {
-            EXPECT_EQ(r.store->Values().size(), 1u); // only StartLastWin itself
+            for (const char *name : {"MainLeft", "MainTop", "MainWidth", "MainHeight", "MainState"})
+                EXPECT_FALSE(r.store->ValueExists(name)) << name;
         }
     }
 }

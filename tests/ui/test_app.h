@@ -1,11 +1,24 @@
 #pragma once
 // One QApplication per test process (CTest runs every test in a process of its own).
+#include "platform/message_sink.h"
+
 #include <QApplication>
+#include <QStringList>
+
+// Message boxes of the program land here instead of blocking the test.
+inline QStringList &ShownMessages() {
+    static QStringList messages;
+    return messages;
+}
 
 inline QApplication &TestApp() {
     static int argc = 1;
     static char name[] = "ui_tests";
     static char *argv[] = {name, nullptr};
-    static QApplication *app = new QApplication(argc, argv);
+    static QApplication *app = [] {
+        auto *a = new QApplication(argc, argv);
+        platform::SetMessageHandler([](platform::TMessageKind, const QString &text) { ShownMessages() << text; });
+        return a;
+    }();
     return *app;
 }

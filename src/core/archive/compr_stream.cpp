@@ -84,7 +84,7 @@ TComprStream::TComprStream(const std::string &path, uint16_t mode) {
     const auto disk = ResolveDiskPath(path);
     if (!disk || !ReadDiskFile(*disk, *this)) {
         Clear();
-        throw EFOpenError("Cannot open file \"" + path + "\"");
+        throw EFOpenError(FileOpenErrorText(path));
     }
 }
 

@@ -21,6 +21,12 @@
 #endif
 
 namespace core {
+
+std::string FileOpenErrorText(const std::string &path) {
+    // "Не удаётся открыть файл "
+    return "\xCD\xE5 \xF3\xE4\xE0\xB8\xF2\xF1\xFF \xEE\xF2\xEA\xF0\xFB\xF2\xFC \xF4\xE0\xE9\xEB \"" + path +
+           "\"";
+}
 namespace {
 
 // "Файл испорчен: "
@@ -183,7 +189,7 @@ struct TArchive::Impl {
 
 void TArchive::Impl::Load(const std::filesystem::path &native, const std::string &displayPath) {
     if (!file.Open(native))
-        throw EFOpenError("Cannot open file \"" + displayPath + "\"");
+        throw EFOpenError(FileOpenErrorText(displayPath));
     path = displayPath;
     fileSize = file.Size();
 

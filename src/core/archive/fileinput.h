@@ -41,6 +41,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The message of EFOpenError for a path (Windows-1251): "Не удаётся открыть файл "path"".
+std::string FileOpenErrorText(const std::string &path);
+
 struct TArchiveFolder {
     int32_t FirstEntry = 0;
     int32_t EntryCount = 0;

@@ -4,6 +4,7 @@
 #include "core/layout/read_struct.h"
 #include "core/settings/general_options.h"
 #include "core/startup/globals.h"
+#include "platform/message_sink.h"
 #include "platform/qt_text.h"
 #include "platform/single_instance.h"
 #include "ui/controls/align_layout.h"
@@ -17,7 +18,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
 #include <QTextBrowser>
@@ -182,9 +182,10 @@ void TFormMain::ShowHelp() {
     const std::string base = core::Globals().ProgramFolder;
     auto path = core::ResolveDiskPath(base + "help\\index.htm");
     if (!path) {
-        QMessageBox::information(this, QApplication::applicationDisplayName(),
-                                 QStringLiteral("Справка не найдена: ") +
-                                     platform::PathFromCp1251(base) + QStringLiteral("help/index.htm"));
+        platform::ShowMessage(platform::TMessageKind::Information,
+                              QStringLiteral("Справка не найдена: ") + platform::PathFromCp1251(base) +
+                                  QStringLiteral("help/index.htm"),
+                              this);
         return;
     }
     if (!m_help) {
@@ -228,8 +229,12 @@ void TFormMain::DetachWindow(QWidget *window) { m_childForms.removeAll(window); 
 
 void TFormMain::moveEvent(QMoveEvent *e) {
     TMSForm::moveEvent(e);
-    const QPoint delta = pos() - m_lastPos;
-    m_lastPos = pos();
+    WindowMoved(pos());
+}
+
+void TFormMain::WindowMoved(const QPoint &newPos) {
+    const QPoint delta = newPos - m_lastPos;
+    m_lastPos = newPos;
     if (SkinWindowState() != wsNormal || delta.isNull())
         return;
     for (const QPointer<QWidget> &w : m_childForms)

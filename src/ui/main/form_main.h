@@ -62,6 +62,10 @@ public:
     // Windows that follow the main window when it moves.
     void AttachWindow(QWidget *window);
     void DetachWindow(QWidget *window);
+    // The window's left and top changed: attached windows follow unless the window is maximised
+    // or minimised; the last known place follows always.
+    void WindowMoved(const QPoint &newPos);
+    QPoint LastKnownPos() const { return m_lastPos; }
 
     // Stores the place, the options and the last text; runs once when the window goes away.
     void FormDestroy();

@@ -1,9 +1,8 @@
 #include "ui/startup/check_mess.h"
 
+#include "platform/message_sink.h"
 #include "platform/qt_text.h"
 
-#include <QApplication>
-#include <QMessageBox>
 
 namespace ui {
 
@@ -12,7 +11,7 @@ TCheckMess::TCheckMess(QObject *owner, core::TResourceQuery query, std::function
     setObjectName(QStringLiteral("CheckMess"));
     if (!m_showWarning)
         m_showWarning = [](const QString &text) {
-            QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationDisplayName(), text);
+            platform::ShowMessage(platform::TMessageKind::Warning, text);
         };
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &TCheckMess::Check);

@@ -5,6 +5,7 @@
 #include "core/layout/read_struct.h"
 #include "core/startup/globals.h"
 #include "core/startup/startup_rules.h"
+#include "platform/message_sink.h"
 #include "platform/qt_settings_store.h"
 #include "platform/qt_text.h"
 #include "ui/main/form_main.h"
@@ -15,7 +16,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
 
@@ -29,11 +29,7 @@ using platform::PathToCp1251;
 namespace {
 
 void DefaultShowMessage(const QString &text) {
-    // Scripts that start the reader unattended read the same text on stderr.
-    if (qEnvironmentVariableIsSet("QUILLMARK_NO_DIALOGS"))
-        return;
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok);
-    box.exec();
+    platform::ShowMessage(platform::TMessageKind::Error, text);
 }
 
 QSize ScreenSize() {
@@ -108,7 +104,13 @@ TStartup::TStatus TStartup::Start(const QStringList &arguments) {
     }
 
     try {
-        g.CollectionCode = core::CollectionCodeFromNames(core::ListDatFiles(g.ProgramFolder)).value_or("");
+        const auto code = core::CollectionCodeFromNames(core::ListDatFiles(g.ProgramFolder));
+        if (!code) {
+            splash.reset();
+            Fail(QStringLiteral("В папке нет архива коллекции (*_bin.dat): ") + programFolder);
+            return m_status;
+        }
+        g.CollectionCode = *code;
         core::OpenArchive(g.ProgramFolder + g.CollectionCode + "_bin.dat");
         core::ReadCollectionList();
         core::ReadLayout("struct.txt", core::Layout());

@@ -1,0 +1,261 @@
+// The main window: commands, keys, the main panel and buttons, attached windows, help windows.
+#include "core/settings/general_options.h"
+#include "ui/main/form_options.h"
+#include "ui/main/main_control.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "collection_fixture.h"
+
+namespace {
+
+using testfx::Fixture;
+using testfx::ReaderRun;
+
+struct Dispatched {
+    QList<core::TCommandMatch> matches;
+    QList<ui::TScreenRect> rects;
+    void Watch(ui::TFormMain *w) {
+        w->OnDispatched = [this](const core::TCommandMatch &m, const ui::TScreenRect &r) {
+            matches << m;
+            rects << r;
+        };
+    }
+};
+
+ui::TFormMain *StartWith(Fixture &f, ReaderRun &r, const std::string &layout = "") {
+    f.layout = layout;
+    f.Write();
+    EXPECT_EQ(r.Start(f), ui::TStartup::TStatus::Running) << r.startup->Error().toStdString();
+    return r.startup->MainWindow();
+}
+
+const char *kPanelAndButtons = "*panel idnf=mainpanelbtn; wboundtogether=[0;0;800;72] aligntogether=top;\r\n"
+                               "*btn idnf=mainbtn; wboundtogether=[4;4;64;64] caption=Find; hint=h; "
+                               "gfnglyph=g.bmp; wfnglyph=w.bmp; action=showfind;\r\n"
+                               "*btn idnf=mainbtn; wboundtogether=[72;4;64;64] caption=Info; hint=h; "
+                               "gfnglyph=g.bmp; wfnglyph=none.bmp; action=showinfo;\r\n";
+
+} // namespace
+
+TEST(MainWindow, commandEvent_reachesTheDispatcher) {
+    Fixture f;
+    ReaderRun r;
+    auto *w = StartWith(f, r);
+    Dispatched d;
+    d.Watch(w);
+    ui::TFormMain::PostCommand(w, "ShowTree2");
+    ui::TFormMain::PostCommand(w, "SHOWTEXT");
+    EXPECT_TRUE(d.matches.isEmpty()); // posted, not yet run
+    QCoreApplication::processEvents();
+    ASSERT_EQ(d.matches.size(), 2);
+    EXPECT_EQ(d.matches[0], (core::TCommandMatch{core::TDispatch::ShowTree, 2}));
+    EXPECT_EQ(d.matches[1].Kind, core::TDispatch::ShowText);
+    EXPECT_EQ(d.rects[1], ui::TScreenRect{});
+}
+
+TEST(MainWindow, f1AnywhereInTheWindow_runsShowHelp_andTheHelpWindowClosesAtExit) {
+    Fixture f;
+    ReaderRun r;
+    QDir(f.Folder()).mkpath(QStringLiteral("help"));
+    QFile help(f.Folder() + QStringLiteral("help/index.htm"));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.write("<html><body>help</body></html>");
+    help.close();
+    auto *w = StartWith(f, r, kPanelAndButtons);
+    Dispatched d;
+    d.Watch(w);
+    QWidget *button = w->MainControl()->Buttons().at(0);
+    QTest::keyClick(button, Qt::Key_F1);
+    ASSERT_EQ(d.matches.size(), 1);
+    EXPECT_EQ(d.matches[0].Kind, core::TDispatch::ShowHelp);
+    QPointer<QWidget> helpWindow = w->HelpWindow();
+    ASSERT_TRUE(helpWindow);
+    EXPECT_TRUE(helpWindow->isVisible());
+    EXPECT_EQ(helpWindow->windowTitle(), QStringLiteral("Справка: ") + w->windowTitle());
+
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Справка: другое"));
+    other.show();
+    w->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(!helpWindow || !helpWindow->isVisible());
+    EXPECT_TRUE(other.isVisible());
+}
+
+TEST(MainControl, panelAndButtonFromTheSameFourNumbers_endUpDifferent) {
+    Fixture f;
+    ReaderRun r;
+    auto *w = StartWith(f, r,
+                        "*panel idnf=mainpanelbtn; wboundtogether=[10;10;110;40] aligntogether=none;\r\n"
+                        "*btn idnf=mainbtn; wboundtogether=[10;10;110;40] caption=B; hint=; gfnglyph=; "
+                        "wfnglyph=; action=zoom;\r\n");
+    auto *mc = w->MainControl();
+    EXPECT_EQ(mc->MainPanel()->geometry(), QRect(10, 10, 100, 30));
+    ASSERT_EQ(mc->Buttons().size(), 1);
+    EXPECT_EQ(mc->Buttons()[0]->geometry(), QRect(10, 10, 110, 40));
+    EXPECT_EQ(mc->Buttons()[0]->parentWidget(), mc->MainPanel());
+}
+
+TEST(MainControl, buttonsSitOnThePanelCurrentWhenTheyAreRead) {
+    Fixture f;
+    ReaderRun r;
+    auto *w = StartWith(f, r,
+                        "*btn idnf=mainbtn; wboundtogether=[1;1;10;10] caption=Orphan; hint=; gfnglyph=; "
+                        "wfnglyph=; action=zoom;\r\n"
+                        "*panel idnf=mainpanelbtn; wboundtogether=[0;0;800;40] aligntogether=top;\r\n"
+                        "*btn idnf=mainbtn; wboundtogether=[1;1;30;30] caption=A; hint=; gfnglyph=; "
+                        "wfnglyph=; action=zoom;\r\n"
+                        "*panel idnf=mainpanelbtn; wboundtogether=[0;0;800;40] aligntogether=bottom;\r\n"
+                        "*btn idnf=mainbtn; wboundtogether=[1;1;30;30] caption=B; hint=; gfnglyph=; "
+                        "wfnglyph=; action=zoom;\r\n");
+    const auto &b = w->MainControl()->Buttons();
+    ASSERT_EQ(b.size(), 3);
+    EXPECT_EQ(b[0]->parentWidget(), nullptr);
+    EXPECT_FALSE(b[0]->isVisible());
+    QWidget *first = b[1]->parentWidget();
+    QWidget *second = b[2]->parentWidget();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(w->MainControl()->MainPanel(), second);
+    // Edge alignment: the top panel at the top, the bottom panel at the bottom, full width.
+    EXPECT_EQ(first->geometry(), QRect(0, 0, w->width(), 40));
+    EXPECT_EQ(second->geometry(), QRect(0, w->height() - 40, w->width(), 40));
+}
+
+TEST(MainControl, buttonClick_dispatchesItsCommandWithItsScreenRect_andShowInfoOpensTheMenuBelow) {
+    Fixture f;
+    ReaderRun r;
+    f.Write(); // the glyph read from the archive
+    auto *w = StartWith(f, r, kPanelAndButtons);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    Dispatched d;
+    d.Watch(w);
+    auto *info = w->MainControl()->Buttons().at(1);
+    EXPECT_TRUE(info->icon().isNull()); // a missing glyph leaves the button without a picture
+    EXPECT_EQ(info->text(), QStringLiteral("Info"));
+    EXPECT_EQ(info->toolTip(), QStringLiteral("h"));
+    QTest::mouseClick(info, Qt::LeftButton);
+    ASSERT_EQ(d.matches.size(), 1);
+    EXPECT_EQ(d.matches[0].Kind, core::TDispatch::ShowInfo);
+    const QPoint tl = info->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(d.rects[0], (ui::TScreenRect{tl.x(), tl.y(), tl.x() + 64, tl.y() + 64}));
+    QMenu *menu = w->MainControl()->InfoMenu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+    EXPECT_EQ(menu->pos(), QPoint(tl.x(), tl.y() + 64));
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Помощь"));
+    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("О программе"));
+    menu->hide();
+    menu->actions()[0]->trigger();
+    ASSERT_EQ(d.matches.size(), 2);
+    EXPECT_EQ(d.matches[1].Kind, core::TDispatch::ShowHelp);
+}
+
+TEST(MainWindow, attachedWindowsFollowTheMove_butNotWhileMaximised) {
+    Fixture f;
+    ReaderRun r;
+    auto *w = StartWith(f, r);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QWidget child;
+    child.move(300, 300);
+    child.show();
+    w->AttachWindow(&child);
+    const QPoint start = w->pos();
+    w->move(start + QPoint(10, 20));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child.pos(), QPoint(310, 320));
+    w->setWindowState(Qt::WindowMaximized);
+    QCoreApplication::processEvents();
+    const QPoint childBefore = child.pos();
+    ASSERT_TRUE(w->isMaximized());
+    // A real move would end the maximised state here, so the window reports one as the system would.
+    const QPoint moved = w->LastKnownPos() + QPoint(5, 5);
+    w->WindowMoved(moved);
+    EXPECT_EQ(child.pos(), childBefore);
+    EXPECT_EQ(w->LastKnownPos(), moved);
+}
+
+TEST(FormOptions, okStoresBothBoxes_cancelAndRefreshChangeNothing) {
+    Fixture f;
+    ReaderRun r;
+    auto *w = StartWith(f, r);
+    auto *o = w->Options();
+    auto click = [o](const char *name) { o->findChild<QPushButton *>(QLatin1String(name))->click(); };
+    EXPECT_FALSE(o->StartLastWinBox()->isChecked());
+    EXPECT_TRUE(o->SaveHistoryBox()->isChecked());
+
+    // Cancel after changing both boxes.
+    QTimer::singleShot(0, o, [&] {
+        o->StartLastWinBox()->setChecked(true);
+        o->SaveHistoryBox()->setChecked(false);
+        click("Cancel");
+    });
+    EXPECT_EQ(o->ShowModal(), ui::TMSForm::mrCancel);
+    EXPECT_FALSE(core::GeneralOptions().StartLastWin);
+    EXPECT_FALSE(r.store->ValueExists("StartLastWin"));
+
+    // The next showing shows the stored values again; Esc cancels too.
+    QTimer::singleShot(0, o, [&] {
+        EXPECT_FALSE(o->StartLastWinBox()->isChecked());
+        EXPECT_TRUE(o->SaveHistoryBox()->isChecked());
+        o->StartLastWinBox()->setChecked(true);
+        QTest::keyClick(o, Qt::Key_Escape);
+    });
+    EXPECT_EQ(o->ShowModal(), ui::TMSForm::mrCancel);
+    EXPECT_FALSE(core::GeneralOptions().StartLastWin);
+
+    // OK writes both at once.
+    QTimer::singleShot(0, o, [&] {
+        o->StartLastWinBox()->setChecked(true);
+        o->SaveHistoryBox()->setChecked(false);
+        click("OK");
+    });
+    EXPECT_EQ(o->ShowModal(), ui::TMSForm::mrOk);
+    EXPECT_TRUE(core::GeneralOptions().StartLastWin);
+    EXPECT_EQ(r.store->ReadBool("StartLastWin"), true);
+    EXPECT_EQ(r.store->ReadBool("SaveHistory"), false);
+
+    // "Восстановить" then "Отмена": nothing changes.
+    QTimer::singleShot(0, o, [&] {
+        click("Refresh");
+        EXPECT_FALSE(o->StartLastWinBox()->isChecked());
+        EXPECT_TRUE(o->SaveHistoryBox()->isChecked());
+        click("Cancel");
+    });
+    o->ShowModal();
+    EXPECT_TRUE(core::GeneralOptions().StartLastWin);
+    EXPECT_FALSE(core::GeneralOptions().SaveHistory);
+}
+
+TEST(FormOptions, restoreTextDefaults_takesEffectAtOnce_andIsWrittenAtTheEnd) {
+    Fixture f;
+    ReaderRun r;
+    r.store->WriteInteger("DefFontSize", 30);
+    r.store->WriteInteger("DefBackGround", 0x112233);
+    auto *w = StartWith(f, r);
+    EXPECT_EQ(core::GeneralOptions().DefFontSize, 30);
+    int redraws = 0;
+    w->Options()->OnRestoreText = [&] { ++redraws; };
+    QTimer::singleShot(0, w->Options(), [&] {
+        w->Options()->findChild<QPushButton *>(QStringLiteral("RestoreText"))->click();
+        w->Options()->findChild<QPushButton *>(QStringLiteral("Cancel"))->click();
+    });
+    w->Options()->ShowModal();
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(core::GeneralOptions().DefFontSize, 12);
+    EXPECT_EQ(r.store->ReadInteger("DefFontSize"), 30); // not yet
+    w->close();
+    EXPECT_EQ(r.store->ReadInteger("DefFontSize"), 12);
+    EXPECT_EQ(r.store->ReadInteger("DefBackGround"), 0xFFFFFF);
+    EXPECT_EQ(r.store->ReadInteger("SaveDasktop1"), -1);
+}
