@@ -41,7 +41,8 @@ void ApplyCalmStyle(QApplication &app) {
 
     app.setStyleSheet(QStringLiteral(
         "ui--TMSeSkinButton, ui--TMSeSkinSpeedButton {"
-        "  border: 1px solid transparent; border-radius: 6px; padding: 2px; background: transparent; }"
+        "  border: 1px solid transparent; border-radius: 6px; padding: 0px; background: transparent; }"
+        "ui--TMSeSkinButton { font-size: 9pt; }"
         "ui--TMSeSkinButton:hover, ui--TMSeSkinSpeedButton:hover {"
         "  background: #E4EAF0; border-color: #C3CFDB; }"
         "ui--TMSeSkinButton:pressed, ui--TMSeSkinSpeedButton:pressed, ui--TMSeSkinSpeedButton:checked {"
