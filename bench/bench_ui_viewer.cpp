@@ -1,0 +1,198 @@
+// Opening a 100 KB text in the viewer, side by side in one run:
+//  - Archive: THtmlViewer::LoadFile of a page inside the content archive (existence test,
+//    extraction, Windows-1251 decoding, layout of the whole document, its picture read from the
+//    archive, one paint of the view);
+//  - PlainFile: a plain QTextBrowser of the same size opening the same document as a disk file
+//    (setSource with a file URL, UTF-8, its picture from the disk), laid out and painted alike;
+//  - ViewerDisk: THtmlViewer opening the disk copy through the same program-path road.
+// The extra cost of the archive road is Archive / PlainFile - 1.
+// Run with QT_QPA_PLATFORM=offscreen; compare medians:
+//   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include "core/archive/archive_writer.h"
+#include "core/archive/fileinput.h"
+#include "core/startup/globals.h"
+#include "core/text/codepage.h"
+
+#include "platform/html_viewer.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr size_t kPageSize = 100 * 1024;
+
+// A paper as the collection holds them: headings, justified paragraphs of Russian words, a table
+// and a picture, Windows-1251 with its meta tag.
+std::string W(const char *utf8) {
+    return core::Utf8ToCp1251(utf8);
+}
+
+std::string MakePage() {
+    std::mt19937 rng(1251);
+    const std::string syllables[] = {W("про"), W("ва"), W("ни"),  W("ст"), W("ко"), W("ре"), W("то"), W("ла"),
+                                     W("ми"),  W("ен"), W("об"),  W("да"), W("ль"), W("ра"), W("ве"), W("по"),
+                                     W("ны"),  W("че"), W("ска"), W("ти"), W("за"), W("ги"), W("ос"), W("ин")};
+    std::uniform_int_distribution<int> count(1, 4), pick(0, static_cast<int>(std::size(syllables)) - 1), length(6, 14);
+    auto sentence = [&] {
+        std::string s;
+        for (int w = length(rng); w > 0; --w) {
+            for (int k = count(rng); k > 0; --k)
+                s += syllables[pick(rng)];
+            s += w > 1 ? " " : ".";
+        }
+        return s;
+    };
+    std::string out = W("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
+                        "<title>Курсовая работа</title></head><body><h1>Курсовая работа</h1>\r\n"
+                        "<p align=center><img src=\"img/graph.png\" alt=\"График\"></p>\r\n<table border=1>");
+    for (int r = 0; r < 20; ++r)
+        out += "<tr><td>" + std::to_string(1700 + r) + "</td><td>" + sentence() + "</td></tr>";
+    out += "</table>\r\n";
+    int chapter = 1;
+    while (out.size() < kPageSize) {
+        if (out.size() / 8000 >= static_cast<size_t>(chapter))
+            out += W("<h2>Глава ") + std::to_string(chapter++) + "</h2>\r\n";
+        out += "<p>";
+        for (int s = 0; s < 5; ++s)
+            out += sentence() + " ";
+        out += W("&mdash; &laquo;итог&raquo;</p>\r\n");
+    }
+    return out + "</body></html>\r\n";
+}
+
+std::string PictureBytes() {
+    QImage image(320, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(Qt::darkBlue);
+    for (int x = 0; x < 320; x += 8)
+        p.drawLine(x, 200, x + 8, 200 - (x * 37) % 190);
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return {bytes.constData(), static_cast<size_t>(bytes.size())};
+}
+
+void WriteFile(const std::filesystem::path &file, const std::string &bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// Two copies of the page under different names, so that no viewer can skip a reload.
+struct TFixture {
+    QTemporaryDir dir;
+    std::string folder;
+    std::vector<std::string> archivePaths;
+    std::vector<std::string> diskPaths;
+    std::vector<QUrl> plainUrls;
+
+    TFixture() {
+        folder = dir.path().toStdString() + "/";
+        core::Globals().ProgramFolder = folder;
+        const std::string page = MakePage();
+        const std::string picture = PictureBytes();
+        core::TArchiveWriter writer;
+        writer.AddFile("Works\\img\\graph.png", picture);
+        WriteFile(folder + "Plain/img/graph.png", picture);
+        std::string utf8 = core::Cp1251ToUtf8(page);
+        utf8.replace(utf8.find("windows-1251"), 12, "utf-8");
+        for (const char *name : {"paper1.htm", "paper2.htm"}) {
+            writer.AddFile(std::string("Works\\") + name, page);
+            archivePaths.push_back(folder + "Works\\" + name);
+            WriteFile(folder + "Plain/" + name, utf8);
+            plainUrls.push_back(QUrl::fromLocalFile(QString::fromStdString(folder + "Plain/" + name)));
+            WriteFile(folder + "Disk/" + name, page);
+            diskPaths.push_back(folder + "Disk\\" + name);
+        }
+        WriteFile(folder + "Disk/img/graph.png", picture);
+        writer.Write(folder + "BB_bin.dat");
+        core::OpenArchive(folder + "BB_bin.dat");
+    }
+};
+
+TFixture &Fixture() {
+    static TFixture fixture;
+    return fixture;
+}
+
+void Settle(QTextBrowser &view) {
+    view.document()->documentLayout()->documentSize();
+    view.viewport()->repaint();
+}
+
+void BM_Archive(benchmark::State &state) {
+    TFixture &f = Fixture();
+    platform::THtmlViewer viewer;
+    viewer.resize(900, 700);
+    viewer.show();
+    size_t n = 0;
+    for (auto _ : state) {
+        if (!viewer.LoadFile(f.archivePaths[n++ % 2]))
+            state.SkipWithError("load failed");
+        Settle(viewer);
+    }
+    state.counters["chars"] = viewer.document()->characterCount();
+}
+
+void BM_PlainFile(benchmark::State &state) {
+    TFixture &f = Fixture();
+    QTextBrowser viewer;
+    viewer.resize(900, 700);
+    viewer.show();
+    size_t n = 0;
+    for (auto _ : state) {
+        viewer.setSource(f.plainUrls[n++ % 2]);
+        Settle(viewer);
+    }
+    state.counters["chars"] = viewer.document()->characterCount();
+}
+
+void BM_ViewerDisk(benchmark::State &state) {
+    TFixture &f = Fixture();
+    platform::THtmlViewer viewer;
+    viewer.resize(900, 700);
+    viewer.show();
+    size_t n = 0;
+    for (auto _ : state) {
+        if (!viewer.LoadFile(f.diskPaths[n++ % 2]))
+            state.SkipWithError("load failed");
+        Settle(viewer);
+    }
+    state.counters["chars"] = viewer.document()->characterCount();
+}
+
+BENCHMARK(BM_Archive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewerDisk)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,66 @@
+#include "core/viewer/find_rule.h"
+
+#include "core/text/codepage.h"
+
+#include <array>
+#include <memory>
+
+namespace core {
+namespace {
+
+// Upper case of every UTF-16 code unit as Windows-1251 has it; others stay as they are.
+const std::array<char16_t, 65536> &UpperTable() {
+    static const auto table = [] {
+        auto t = std::make_unique<std::array<char16_t, 65536>>();
+        for (size_t c = 0; c < t->size(); ++c)
+            (*t)[c] = static_cast<char16_t>(c);
+        for (int b = 0; b < 256; ++b) {
+            const auto byte = static_cast<unsigned char>(b);
+            const char32_t from = Cp1251ToUnicode(byte);
+            if (from < 0x10000)
+                (*t)[from] = static_cast<char16_t>(Cp1251ToUnicode(Cp1251Upper(byte)));
+        }
+        return t;
+    }();
+    return *table;
+}
+
+} // namespace
+
+bool IsFindLetter(char32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0x0410 && c <= 0x044F) || c == 0x0401 ||
+           c == 0x0451;
+}
+
+int64_t FindInDisplayedText(std::u16string_view text, std::string_view what, size_t from, bool wholeWord,
+                            bool matchCase, const TLineOf &lineOf) {
+    if (what.empty() || from >= text.size() || what.size() > text.size() - from)
+        return -1;
+    const auto &upper = UpperTable();
+    std::u16string needle;
+    needle.reserve(what.size());
+    for (const char b : what) {
+        const auto c = static_cast<char16_t>(Cp1251ToUnicode(static_cast<unsigned char>(b)));
+        needle += matchCase ? c : upper[c];
+    }
+    auto sameLine = [&](size_t a, size_t b) { return !lineOf || lineOf(a) == lineOf(b); };
+    const size_t n = needle.size();
+    for (size_t start = from; start + n <= text.size(); ++start) {
+        size_t k = 0;
+        while (k < n && (matchCase ? text[start + k] : upper[text[start + k]]) == needle[k])
+            ++k;
+        if (k < n)
+            continue;
+        if (wholeWord) {
+            if (start > 0 && IsFindLetter(text[start - 1]) && sameLine(start - 1, start))
+                continue;
+            const size_t after = start + n;
+            if (after < text.size() && IsFindLetter(text[after]) && sameLine(after, after - 1))
+                continue;
+        }
+        return static_cast<int64_t>(start);
+    }
+    return -1;
+}
+
+} // namespace core

@@ -1,0 +1,177 @@
+#include "platform/html_document.h"
+
+#include "core/archive/compr_stream.h"
+#include "core/archive/fileinput.h"
+#include "core/text/codepage.h"
+#include "core/viewer/find_rule.h"
+#include "core/viewer/html_source.h"
+#include "core/viewer/viewer_paths.h"
+
+#include "platform/qt_text.h"
+
+#include <QImage>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QUrl>
+
+#include <exception>
+
+namespace platform {
+namespace {
+
+QString Cp1251ToQString(std::string_view bytes) {
+    QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar *d = out.data();
+    for (const char c : bytes)
+        *d++ = QChar(static_cast<char16_t>(core::Cp1251ToUnicode(static_cast<unsigned char>(c))));
+    return out;
+}
+
+// Style sheets follow the pages: Windows-1251 unless they start with a UTF-8 mark or @charset.
+QString DecodeStyleSheet(const std::string &css) {
+    if (css.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        return QString::fromUtf8(css.data() + 3, static_cast<qsizetype>(css.size() - 3));
+    const std::string head = core::Cp1251LowerCase(std::string_view(css).substr(0, 40));
+    if (head.rfind("@charset \"utf-8\"", 0) == 0 || head.rfind("@charset 'utf-8'", 0) == 0)
+        return QString::fromUtf8(css.data(), static_cast<qsizetype>(css.size()));
+    return Cp1251ToQString(css);
+}
+
+} // namespace
+
+THtmlDocument::THtmlDocument(QObject *parent) : QTextDocument(parent) {
+    connect(this, &QTextDocument::contentsChanged, this, &THtmlDocument::Invalidate);
+}
+
+std::optional<std::string> THtmlDocument::ReadFile(const std::string &path) {
+    try {
+        if (!core::ArchiveFileExists(path))
+            return std::nullopt;
+        core::TComprStream stream(path);
+        return stream.Take();
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+QString THtmlDocument::DecodeHtml(const std::string &html) {
+    if (core::DetectHtmlCharset(html) == core::THtmlCharset::Utf8) {
+        const size_t skip = html.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+        return QString::fromUtf8(html.data() + skip, static_cast<qsizetype>(html.size() - skip));
+    }
+    return Cp1251ToQString(html);
+}
+
+bool THtmlDocument::LoadFile(const std::string &path) {
+    m_lastError.clear();
+    std::string bytes;
+    try {
+        if (!core::ArchiveFileExists(path))
+            throw core::EFOpenError(path);
+        bytes = core::TComprStream(path).Take();
+    } catch (const core::ELoadError &e) {
+        m_lastError = FromCp1251(e.what());
+        return false;
+    } catch (const std::exception &) {
+        m_lastError = QStringLiteral("Can't locate file: ") + FromCp1251(path);
+        return false;
+    }
+    m_currentFile = path;
+    m_lastPictureSize = QSize();
+    SetSource(core::IsPictureFile(path) ? core::PicturePageHtml(path) : std::move(bytes));
+    return true;
+}
+
+void THtmlDocument::LoadFromString(const std::string &html) {
+    SetSource(html);
+}
+
+void THtmlDocument::Clear() {
+    m_currentFile.clear();
+    m_source.clear();
+    m_lastError.clear();
+    clear();
+    Invalidate();
+}
+
+void THtmlDocument::SetSource(std::string html) {
+    m_source = std::move(html);
+    setHtml(DecodeHtml(core::ViewerHtml(m_source)));
+    Invalidate();
+}
+
+void THtmlDocument::Invalidate() {
+    m_displayedValid = false;
+    m_mapValid = false;
+}
+
+std::string THtmlDocument::Title() const {
+    return ToCp1251(metaInformation(QTextDocument::DocumentTitle));
+}
+
+const std::u16string &THtmlDocument::DisplayedText() {
+    if (m_displayedValid)
+        return m_displayed;
+    // Every position not inside a block's text is a separator between blocks, frames or cells.
+    m_displayed.assign(static_cast<size_t>(std::max(0, characterCount())), u'\u2029');
+    for (QTextBlock b = begin(); b.isValid(); b = b.next()) {
+        const QString text = b.text();
+        const auto at = static_cast<size_t>(b.position());
+        for (qsizetype k = 0; k < text.size() && at + static_cast<size_t>(k) < m_displayed.size(); ++k)
+            m_displayed[at + static_cast<size_t>(k)] = text.at(k).unicode();
+    }
+    m_displayedValid = true;
+    return m_displayed;
+}
+
+int THtmlDocument::SourcePos(int displayPos) {
+    if (!m_mapValid) {
+        m_map = core::TSourceMap(m_source, DisplayedText());
+        m_mapValid = true;
+    }
+    return m_map.SourcePos(displayPos);
+}
+
+int THtmlDocument::FindText(const std::string &what, int from, bool wholeWord, bool matchCase) {
+    const auto lineOf = [this](size_t pos) -> int64_t {
+        const QTextBlock block = findBlock(static_cast<int>(pos));
+        if (!block.isValid())
+            return -1;
+        const int64_t key = int64_t(block.blockNumber()) << 32;
+        const QTextLayout *layout = block.layout();
+        if (!layout || layout->lineCount() == 0)
+            return key;
+        const QTextLine line = layout->lineForTextPosition(static_cast<int>(pos) - block.position());
+        return line.isValid() ? key + line.lineNumber() : key;
+    };
+    return static_cast<int>(core::FindInDisplayedText(DisplayedText(), what, static_cast<size_t>(std::max(0, from)),
+                                                      wholeWord, matchCase, lineOf));
+}
+
+QVariant THtmlDocument::loadResource(int type, const QUrl &name) {
+    if (name.scheme().compare(QStringLiteral("data"), Qt::CaseInsensitive) == 0)
+        return QTextDocument::loadResource(type, name);
+    if (!name.scheme().isEmpty())
+        return {};
+    const std::string path = core::ResolveLink(m_currentFile, ToCp1251(name.path(QUrl::FullyDecoded)));
+    const std::optional<std::string> bytes = ReadFile(path);
+    if (!bytes)
+        return {};
+    switch (type) {
+    case QTextDocument::ImageResource: {
+        QImage image =
+            QImage::fromData(reinterpret_cast<const uchar *>(bytes->data()), static_cast<int>(bytes->size()));
+        if (!image.isNull())
+            m_lastPictureSize = image.size();
+        return image;
+    }
+    case QTextDocument::StyleSheetResource:
+        return DecodeStyleSheet(*bytes);
+    case QTextDocument::HtmlResource:
+        return DecodeHtml(*bytes);
+    default:
+        return QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()));
+    }
+}
+
+} // namespace platform
