@@ -22,6 +22,18 @@ void TAlignLayout::AddAligned(QWidget *widget, int align) {
     invalidate();
 }
 
+void TAlignLayout::InsertAligned(QWidget *widget, int align, const QWidget *before) {
+    addChildWidget(widget);
+    qsizetype at = m_items.size();
+    for (qsizetype i = 0; i < m_items.size(); ++i)
+        if (m_items[i].LayoutItem->widget() == before) {
+            at = i;
+            break;
+        }
+    m_items.insert(at, {new QWidgetItem(widget), align});
+    invalidate();
+}
+
 int TAlignLayout::AlignOf(const QWidget *widget) const {
     for (const Item &i : m_items)
         if (i.LayoutItem->widget() == widget)

@@ -16,6 +16,8 @@ public:
 
     // align: the alignment codes of the layout records (1 top, 2 bottom, 3 left, 4 right, 5 client).
     void AddAligned(QWidget *widget, int align);
+    // The same, placed before another managed widget (earlier in the order of its edge).
+    void InsertAligned(QWidget *widget, int align, const QWidget *before);
     int AlignOf(const QWidget *widget) const;
 
     void addItem(QLayoutItem *item) override;

@@ -11,6 +11,10 @@
 #include "ui/main/form_options.h"
 #include "ui/main/main_control.h"
 #include "ui/startup/check_mess.h"
+#include "ui/tree/tree_control.h"
+#include "ui/tree/form_font_tree.h"
+#include "ui/tree/form_tree_control.h"
+#include "ui/tree/tree_list.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -44,6 +48,9 @@ TFormMain::TFormMain(core::TSettingsStore &settings, QWidget *parent) : TMSForm(
 
 TFormMain::~TFormMain() {
     FormDestroy();
+    // The tree window writes its button states through this window's settings: it goes first.
+    delete m_treeWindows;
+    m_treeWindows = nullptr;
     QApplication::instance()->removeEventFilter(this);
 }
 
@@ -87,7 +94,11 @@ void TFormMain::FormCreate() {
     m_checkMess = new TCheckMess(this);
     m_options = new TFormOptions(m_settings, this);
     m_mainControl = new TMainControl(this);
-    // The tree, text, search, comment, favourites, progress and title page controllers join here.
+    m_treeWindows = new TFormTreeControl(this);
+    m_treeWindows->OnOpenText = [this](const std::string &path, const std::string &caption) {
+        OpenText(path, caption);
+    };
+    // The text, search, comment, favourites, progress and title page controllers join here.
 
     setMinimumSize(700, 300);
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
@@ -126,6 +137,33 @@ void TFormMain::DispatchCommand(const std::string &name, const TScreenRect &rect
     case core::TDispatch::ShowHelp:
         ShowHelp();
         break;
+    case core::TDispatch::ShowText:
+        if (m_treeWindows)
+            m_treeWindows->ShowTextWindow();
+        break;
+    case core::TDispatch::ShowTree:
+        if (m_treeWindows && m_treeWindows->TreeList())
+            m_treeWindows->TreeList()->ShowSection(m.Number);
+        break;
+    case core::TDispatch::NextChapter:
+        if (m_treeWindows && m_treeWindows->TreeList())
+            m_treeWindows->TreeList()->NextChapter();
+        break;
+    case core::TDispatch::PrevChapter:
+        if (m_treeWindows && m_treeWindows->TreeList())
+            m_treeWindows->TreeList()->PrevChapter();
+        break;
+    case core::TDispatch::ShowFontTreeText:
+        if (m_treeWindows) {
+            TFormFontTree dialog(m_settings, core::Layout(), this);
+            TTreeList *list = m_treeWindows->TreeList();
+            dialog.ApplyToTrees = [list](const core::TTreeFontProperties &p) {
+                if (list)
+                    list->ApplyTreeFont(p);
+            };
+            dialog.ShowDialog();
+        }
+        break;
     case core::TDispatch::ShowOptions:
         if (m_options)
             m_options->ShowModal();
@@ -141,6 +179,23 @@ void TFormMain::DispatchCommand(const std::string &name, const TScreenRect &rect
         // The other commands reach controllers that are not part of this window yet.
         break;
     }
+}
+
+void TFormMain::OpenText(const std::string &path, const std::string &caption) {
+    if (OnOpenText)
+        OnOpenText(path, caption);
+}
+
+void TFormMain::changeEvent(QEvent *e) {
+    TMSForm::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TFormMain::FormActivate() {
+    if (m_treeWindows && m_treeWindows->TreeControl() && m_treeWindows->TreeControl()->Shown())
+        if (QTreeWidget *tree = m_treeWindows->TreeList()->CurrentTree())
+            tree->setFocus();
 }
 
 void TFormMain::PostCommand(QObject *mainWindow, const std::string &name) {

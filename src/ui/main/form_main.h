@@ -20,6 +20,7 @@ namespace ui {
 class TAlignLayout;
 class TCheckMess;
 class TFormOptions;
+class TFormTreeControl;
 class TMainControl;
 
 // Screen rectangle of the control that sent a command: left, top, right, bottom (right and
@@ -73,6 +74,13 @@ public:
     TAlignLayout *ClientLayout() const { return m_layout; }
     TMainControl *MainControl() const { return m_mainControl; }
     TFormOptions *Options() const { return m_options; }
+    TFormTreeControl *TreeWindows() const { return m_treeWindows; }
+
+    // Opens a text path (relative to the program folder, "=" scroll position allowed) in the first
+    // text window.
+    void OpenText(const std::string &path, const std::string &caption);
+    // Seen by tests while no text window exists.
+    std::function<void(const std::string &, const std::string &)> OnOpenText;
     TCheckMess *CheckMess() const { return m_checkMess; }
     QWidget *HelpWindow() const { return m_help; }
 
@@ -81,6 +89,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -91,6 +100,7 @@ private:
     void ShowHelp();
     void CloseHelpWindows();
     void StartDemo();
+    void FormActivate();
 
     core::TSettingsStore &m_settings;
     std::unique_ptr<platform::TSingleInstance> m_instance;
@@ -98,6 +108,7 @@ private:
     TCheckMess *m_checkMess = nullptr;
     TFormOptions *m_options = nullptr;
     TMainControl *m_mainControl = nullptr;
+    TFormTreeControl *m_treeWindows = nullptr;
     QPointer<QWidget> m_help;
     QList<QPointer<QWidget>> m_childForms;
     QPoint m_lastPos;

@@ -1,0 +1,89 @@
+#pragma once
+// The contents trees: one tree per section, one section shown at a time, and the navigation the
+// rest of the reader uses (sections, chapter steps, selection by caption or position).
+#include "core/contents/contents_list.h"
+#include "core/tree/tree_font.h"
+
+#include <QObject>
+#include <QTreeWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class TFormMain;
+class TTreeControl;
+
+// A contents tree: single selection, no lines, expand buttons, no border.
+class TElTreeNew : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit TElTreeNew(QWidget *parent = nullptr);
+};
+
+class TTreeList : public QObject {
+    Q_OBJECT
+public:
+    // Builds every section from the htmltree records; the trees sit on the control's tree panel.
+    TTreeList(TFormMain *main, TTreeControl *control, QObject *owner);
+
+    void ShowSection(int number);
+    void SetSection(int index);
+    void NextChapter();
+    void PrevChapter();
+    bool SelectByCaption(const std::string &caption);
+    void SelectByIndex(int index);
+    void FullExpand();
+    void FullCollapse();
+    void ApplyTreeFont(const core::TTreeFontProperties &p);
+
+    QTreeWidget *CurrentTree() const;
+    QWidget *TreeParent() const;
+    int FocusedIndex() const;
+    std::string FocusedCaption() const;
+    std::string FocusedPath() const;
+    // Opens the focused entry (the first when none is focused) through OnOpenText.
+    void OpenFocused();
+
+    int SectionIndex() const { return m_sectionIndex; }
+    int SectionCount() const { return static_cast<int>(m_sections.size()); }
+    int SectionNumber(int index) const { return m_sections[index].Number; }
+    const core::TContentsEntries &Entries(int section) const { return m_sections[section].Entries; }
+    QTreeWidget *Tree(int section) const { return m_sections[section].Tree; }
+    // The tree item of an entry of the current section.
+    QTreeWidgetItem *Item(int index) const;
+
+    // Opening a text path: the text windows take it (path, caption).
+    std::function<void(const std::string &, const std::string &)> OnOpenText;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Section {
+        int Number = 0;
+        TElTreeNew *Tree = nullptr;
+        core::TContentsEntries Entries;
+        std::vector<QTreeWidgetItem *> Items;
+    };
+
+    void BuildEntries(Section &section);
+    void StepChapter(int step);
+    void Focus(int index, bool scroll);
+    void PlaceSplitterAfter(int width);
+
+    TFormMain *m_main;
+    TTreeControl *m_control;
+    std::vector<Section> m_sections;
+    int m_sectionIndex = 0;
+};
+
+// Fills an empty tree with the entries in one insertion; items[i] is the item of entry i.
+void FillContentsTree(QTreeWidget *tree, const core::TContentsEntries &entries, std::vector<QTreeWidgetItem *> &items);
+
+// The scroll bars of the contents trees in their own colours.
+QString TreeScrollBarStyle();
+
+} // namespace ui
