@@ -51,6 +51,8 @@ TElTreeNew::TElTreeNew(QWidget *parent) : QTreeWidget(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
+    // A little air between the rows; colours stay with the palette that the font settings set.
+    setStyleSheet(QStringLiteral("QTreeView::item { padding: 2px 0px; }"));
     verticalScrollBar()->setStyleSheet(TreeScrollBarStyle());
     horizontalScrollBar()->setStyleSheet(TreeScrollBarStyle());
 }
