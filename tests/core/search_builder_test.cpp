@@ -59,6 +59,7 @@ TEST(HtmlVisibleText, cases_dropMarkupAndKeepWhatTheReaderSees) {
         {"NUL bytes become blanks", std::string("a\0b", 3), "a b"},
         {"an unclosed script hides the rest", "a<script>b", "a "},
         {"closing tags are found without regard to case", "<STYLE>x</Style>y", " y"},
+        {"a longer tag name does not close the element", "<style>x</styles>y</style>z", " z"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

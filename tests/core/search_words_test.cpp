@@ -2,8 +2,10 @@
 
 #include "core/search/string_utils.h"
 #include "core/search/word_matcher.h"
+#include "core/text/codepage.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -159,12 +161,62 @@ TEST(MatchWord, caseFolding_coversEveryLatinAndCyrillicLetter) {
         const bool cyrillic = byte >= 0xE0 || byte == 0xB8;
         if (!latin && !cyrillic)
             continue;
-        const std::string lower(3, static_cast<char>(byte));
-        const std::string upper(3, static_cast<char>(byte == 0xB8 ? 0xA8 : byte - 0x20));
-        EXPECT_TRUE(core::MatchWord(upper, lower, true, false)) << "byte " << c;
-        EXPECT_TRUE(core::MatchWord(lower, upper, false, false)) << "byte " << c;
-        EXPECT_FALSE(core::MatchWord(upper, lower, true, true)) << "byte " << c;
+        const auto upperByte = static_cast<char>(byte == 0xB8 ? 0xA8 : byte - 0x20);
+        // Short and long candidates: the matcher reads long ones eight bytes at a time.
+        for (const size_t n : {3u, 9u, 17u}) {
+            const std::string lower(n, static_cast<char>(byte));
+            const std::string upper(n, upperByte);
+            EXPECT_TRUE(core::MatchWord(upper, lower, true, false)) << "byte " << c;
+            EXPECT_TRUE(core::MatchWord(lower.substr(0, 3), "xx" + upper, false, false)) << "byte " << c;
+            EXPECT_TRUE(core::MatchWord(upper.substr(0, 3), "xx" + lower, false, false)) << "byte " << c;
+            EXPECT_FALSE(core::MatchWord(upper, lower, true, true)) << "byte " << c;
+            EXPECT_FALSE(core::MatchWord(upper.substr(0, 3), "xx" + lower, false, true)) << "byte " << c;
+        }
     }
+}
+
+// The plain statement of the rule, for comparing with the matcher on many strings.
+bool NaiveMatch(const std::string &query, const std::string &candidate, bool wholeWord, bool matchCase) {
+    if (query.empty())
+        return false;
+    const std::string q = matchCase ? query : core::Cp1251UpperCase(query);
+    const std::string c = matchCase ? candidate : core::Cp1251UpperCase(candidate);
+    return wholeWord ? q == c : c.find(q) != std::string::npos;
+}
+
+TEST(MatchWord, randomWordsAndCandidates_agreeWithThePlainRule) {
+    // Letters of both cases, Ё ё Е е, digits and a few other bytes, in candidates of 0 to 40 bytes,
+    // so that matches fall at every position of the eight-byte steps and at the very end.
+    const std::string alphabet = W("аАбБеЕёЁяЯ") + "aAzZ19:#\t\xA0";
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1), length(0, 40), wordLength(1, 5);
+    int matched = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::string candidate, query;
+        for (size_t n = length(rng); n > 0; --n)
+            candidate += alphabet[pick(rng)];
+        const size_t m = wordLength(rng);
+        if (i % 2 == 0 && candidate.size() >= m) {
+            // A word taken from the candidate, with its case changed here and there.
+            const size_t at = std::uniform_int_distribution<size_t>(0, candidate.size() - m)(rng);
+            query = candidate.substr(at, m);
+            for (auto &ch : query)
+                if (rng() % 3 == 0)
+                    ch = static_cast<char>(core::Cp1251Lower(static_cast<unsigned char>(ch)));
+        } else {
+            for (size_t n = m; n > 0; --n)
+                query += alphabet[pick(rng)];
+        }
+        for (const bool whole : {false, true})
+            for (const bool sameCase : {false, true}) {
+                const bool expected = NaiveMatch(query, candidate, whole, sameCase);
+                ASSERT_EQ(core::MatchWord(query, candidate, whole, sameCase), expected)
+                    << "query " << testing::PrintToString(query) << " candidate " << testing::PrintToString(candidate)
+                    << " whole " << whole << " case " << sameCase;
+                matched += expected ? 1 : 0;
+            }
+    }
+    EXPECT_GT(matched, 5000) << "the strings must match often enough to test the matches";
 }
 
 struct ListCase {

@@ -49,7 +49,7 @@ void AppendCodePoint(char32_t code, std::string &out) {
     out += byte ? static_cast<char>(*byte) : ' ';
 }
 
-// Position of "</name" at or after from, compared without regard to ASCII case; npos when missing.
+// Position of the closing tag "</name" at or after from (ASCII case ignored); npos when missing.
 size_t FindClosingTag(std::string_view html, size_t from, std::string_view name) {
     for (size_t i = html.find("</", from); i != std::string_view::npos; i = html.find("</", i + 2)) {
         if (html.size() - i - 2 < name.size())
@@ -57,7 +57,8 @@ size_t FindClosingTag(std::string_view html, size_t from, std::string_view name)
         bool same = true;
         for (size_t k = 0; k < name.size() && same; ++k)
             same = AsciiLower(html[i + 2 + k]) == name[k];
-        if (same)
+        const size_t after = i + 2 + name.size();
+        if (same && (after == html.size() || !(IsAsciiLetter(html[after]) || IsAsciiDigit(html[after]))))
             return i;
     }
     return std::string_view::npos;

@@ -92,7 +92,7 @@ std::shared_ptr<const TMemoryStream> TIndexCache::Open(const std::string &path) 
         const auto size = disk ? fs::file_size(*disk, sizeError) : 0;
         const auto time = disk ? fs::last_write_time(*disk, timeError) : fs::file_time_type{};
         if (!disk || sizeError || timeError)
-            throw EFOpenError("Cannot open file \"" + path + "\"");
+            throw EFOpenError(FileOpenErrorText(path));
         diskFile = *disk;
         source = "disk:" + diskFile.string() + ":" + std::to_string(size) + ":" +
                  std::to_string(time.time_since_epoch().count());
@@ -107,12 +107,12 @@ std::shared_ptr<const TMemoryStream> TIndexCache::Open(const std::string &path) 
     TMemoryStream &data = *slot.Data;
     if (entry >= 0) {
         if (archive.Extract(entry, data) != 0)
-            throw EFOpenError("Cannot open file \"" + path + "\"");
+            throw EFOpenError(FileOpenErrorText(path));
     } else {
         std::error_code ec;
         const auto size = fs::file_size(diskFile, ec);
         if (ec || !ReadWholeFile(diskFile, static_cast<size_t>(size), data))
-            throw EFOpenError("Cannot open file \"" + path + "\"");
+            throw EFOpenError(FileOpenErrorText(path));
     }
     data.Seek(0);
     slot.Source = std::move(source);

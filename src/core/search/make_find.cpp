@@ -8,6 +8,7 @@
 #include "core/startup/globals.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -109,6 +110,13 @@ private:
     size_t m_count = 0;
 };
 
+// A keyword line whose keyword a query word matches: its number list is bytes [From, To).
+struct TKeywordHit {
+    size_t Line;
+    size_t From;
+    size_t To;
+};
+
 } // namespace
 
 // Working memory of a search, handed from one engine to the next.
@@ -121,6 +129,8 @@ struct TMakeFind::TScratch {
     std::string joined; // the number set joined with ':'
     std::string lineCopy;
     std::vector<int32_t> wanted;
+    std::vector<size_t> lineEnds;               // keyword index: stream position after each line
+    std::vector<std::vector<TKeywordHit>> hits; // per query word, in line order
 };
 
 namespace {
@@ -136,6 +146,103 @@ template <typename T> struct TScopeExit {
     ~TScopeExit() { action(); }
 };
 template <typename T> TScopeExit(T) -> TScopeExit<T>;
+
+// Bit 7 of each byte of v that equals b is set; bits above the lowest one may be set falsely, so only
+// the lowest set bit is to be trusted.
+inline uint64_t BytesEqual(uint64_t v, uint64_t b) {
+    constexpr uint64_t ones = 0x0101010101010101ULL;
+    constexpr uint64_t highs = 0x8080808080808080ULL;
+    const uint64_t x = v ^ (b * ones);
+    return (x - ones) & ~x & highs;
+}
+
+// The position of the first ':' or CR at or after start (size when none), and whether an LF stands
+// before it. The keyword part of a line is short, so it is read eight bytes at a time.
+inline size_t FindKeywordEnd(const char *data, size_t start, size_t size, bool &lf) {
+    size_t at = start;
+    while (at + 8 <= size) {
+        uint64_t v;
+        std::memcpy(&v, data + at, 8);
+        const uint64_t stop = BytesEqual(v, ':') | BytesEqual(v, '\r');
+        const uint64_t feed = BytesEqual(v, '\n');
+        if (stop) {
+            const int bit = std::countr_zero(stop);
+            lf |= feed != 0 && std::countr_zero(feed) < bit;
+            return at + static_cast<size_t>(bit / 8);
+        }
+        lf |= feed != 0;
+        at += 8;
+    }
+    while (at < size && data[at] != ':' && data[at] != '\r') {
+        lf |= data[at] == '\n';
+        ++at;
+    }
+    return at;
+}
+
+template <bool WholeWord, bool MatchCase>
+void ScanKeywordLines(std::string_view bytes, const std::vector<TWordMatcher> &matchers, TMakeFind::TScratch &s) {
+    const char *data = bytes.data();
+    const size_t size = bytes.size();
+    const size_t words = matchers.size();
+    size_t shortest = SIZE_MAX;
+    for (const auto &m : matchers)
+        shortest = std::min(shortest, m.Length());
+    size_t pos = 0;
+    for (size_t line = 0; pos < size; ++line) {
+        size_t start = pos;
+        while (start < size && data[start] == '\n')
+            ++start;
+        bool lf = false;
+        const size_t at = FindKeywordEnd(data, start, size, lf);
+        const bool colon = at < size && data[at] == ':';
+        const auto *cr = colon ? static_cast<const char *>(std::memchr(data + at, '\r', size - at))
+                               : (at < size ? data + at : nullptr);
+        const size_t end = cr ? static_cast<size_t>(cr - data) : size;
+        pos = cr ? end + 1 : size;
+        s.lineEnds.push_back(pos);
+        if (!colon)
+            continue;
+
+        // The keyword is the line's bytes before the first ':' less the separator byte; an LF among
+        // them is no byte of the line.
+        std::string_view keyword;
+        if (!lf) {
+            keyword = at > start ? std::string_view(data + start, at - start - 1) : std::string_view();
+        } else {
+            s.lineCopy.clear();
+            for (size_t i = start; i < at; ++i)
+                if (data[i] != '\n')
+                    s.lineCopy += data[i];
+            if (!s.lineCopy.empty())
+                s.lineCopy.pop_back();
+            keyword = s.lineCopy;
+        }
+        if (keyword.size() < shortest)
+            continue;
+        for (size_t j = 0; j < words; ++j)
+            if (matchers[j].MatchesAs<WholeWord, MatchCase>(keyword))
+                s.hits[j].push_back({line, at, end});
+    }
+}
+
+// One pass over the keyword index for every query word at once: the stream position after each
+// line, and for each word the lines whose keyword it matches with the span of their number list.
+// The lines are the reader's: a line ends at CR, LF bytes are dropped.
+void ScanKeywordIndex(std::string_view bytes, const std::vector<TWordMatcher> &matchers, TMakeFind::TScratch &s) {
+    s.lineEnds.clear();
+    for (size_t j = 0; j < matchers.size(); ++j)
+        s.hits[j].clear();
+    if (matchers.empty())
+        return;
+    const bool whole = matchers[0].WholeWord();
+    const bool sameCase = matchers[0].MatchCase();
+    if (whole)
+        sameCase ? ScanKeywordLines<true, true>(bytes, matchers, s) : ScanKeywordLines<true, false>(bytes, matchers, s);
+    else
+        sameCase ? ScanKeywordLines<false, true>(bytes, matchers, s)
+                 : ScanKeywordLines<false, false>(bytes, matchers, s);
+}
 
 } // namespace
 
@@ -237,40 +344,64 @@ bool TMakeFind::KeywordPhase(const std::string &path, std::string_view query, in
         Progress->SetVisible(true);
     }
 
+    std::vector<TWordMatcher> matchers;
+    matchers.reserve(words.size());
+    for (const auto &word : words)
+        matchers.emplace_back(word, wholeWord, matchCase);
     if (s.collected.size() < words.size())
         s.collected.resize(words.size());
+    if (s.hits.size() < words.size())
+        s.hits.resize(words.size());
+    size_t scanned = 0; // lines compared; all of them unless the scan failed
+    try {
+        ScanKeywordIndex(bytes, matchers, s);
+        scanned = s.lineEnds.size();
+    } catch (...) {
+        Warn(UnknownSearchErrorText());
+        scanned = s.lineEnds.size();
+    }
+
     s.numberSet.clear();
     bool indexed = false; // s.present describes s.numberSet
     bool result = false;
     for (size_t j = 0; j < words.size(); ++j) {
+        // The word's own pass over the lines, as far as the idle callback lets it go: progress, idle,
+        // stop, in that order for every line; its keywords were compared above.
+        size_t reached = scanned;
+        if (OnIdle || Progress || StopRequested) {
+            const uint64_t before = size * j;
+            size_t line = 0;
+            try {
+                for (; line < s.lineEnds.size(); ++line) {
+                    if (Progress && before + s.lineEnds[line] >= nextShow) {
+                        shown = (before + s.lineEnds[line]) / kProgressStep;
+                        nextShow = (shown + 1) * kProgressStep;
+                        Progress->SetPosition(ClampInt(shown));
+                    }
+                    Idle();
+                    if (StopRequested)
+                        break;
+                }
+            } catch (...) {
+                Warn(UnknownSearchErrorText());
+            }
+            reached = std::min(reached, line);
+        }
         std::string &collected = s.collected[j];
         collected.clear();
         bool hit = false;
-        const TWordMatcher matcher(words[j], wholeWord, matchCase);
-        const uint64_t before = size * j;
-        try {
-            TLineCursor cursor(bytes);
-            std::string_view line;
-            while (cursor.Next(line, s.lineCopy)) {
-                if (Progress && before + cursor.Position() >= nextShow) {
-                    shown = (before + cursor.Position()) / kProgressStep;
-                    nextShow = (shown + 1) * kProgressStep;
-                    Progress->SetPosition(ClampInt(shown));
-                }
-                Idle();
-                if (StopRequested)
-                    break;
-                const auto *colon = static_cast<const char *>(std::memchr(line.data(), ':', line.size()));
-                if (!colon || colon == line.data())
-                    continue;
-                const auto p = static_cast<size_t>(colon - line.data());
-                if (matcher.Matches(line.substr(0, p - 1))) {
-                    hit = true;
-                    collected.append(line.substr(p));
-                }
+        for (const TKeywordHit &h : s.hits[j]) {
+            if (h.Line >= reached)
+                break;
+            hit = true;
+            const std::string_view numbers = bytes.substr(h.From, h.To - h.From);
+            if (numbers.find('\n') == std::string_view::npos) {
+                collected.append(numbers);
+            } else {
+                for (const char c : numbers)
+                    if (c != '\n')
+                        collected += c;
             }
-        } catch (...) {
-            Warn(UnknownSearchErrorText());
         }
 
         if (!hit) {

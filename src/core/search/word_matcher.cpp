@@ -3,7 +3,6 @@
 #include "core/text/codepage.h"
 
 #include <array>
-#include <cstring>
 
 namespace core {
 namespace {
@@ -22,32 +21,19 @@ const std::array<unsigned char, 256> &UpperTable() {
 
 TWordMatcher::TWordMatcher(std::string_view queryWord, bool wholeWord, bool matchCase)
     : m_word(matchCase ? std::string(queryWord) : Cp1251UpperCase(queryWord)), m_wholeWord(wholeWord),
-      m_matchCase(matchCase) {}
-
-bool TWordMatcher::Matches(std::string_view candidate) const {
-    const size_t m = m_word.size();
-    const size_t n = candidate.size();
-    if (m == 0 || n < m || (m_wholeWord && n != m))
-        return false;
-    const auto *c = reinterpret_cast<const unsigned char *>(candidate.data());
-    const auto *w = reinterpret_cast<const unsigned char *>(m_word.data());
-    if (m_matchCase) {
-        if (m_wholeWord)
-            return std::memcmp(c, w, m) == 0;
-        return candidate.find(m_word) != std::string_view::npos;
+      m_matchCase(matchCase), m_upper(UpperTable().data()) {
+    if (matchCase || m_word.size() < 2)
+        return;
+    for (size_t at = 0; at < 2; ++at) {
+        const auto byte = static_cast<unsigned char>(m_word[at]);
+        unsigned char other = byte; // the lower-case letter that upper-cases to byte, if any
+        for (int c = 0; c < 256; ++c)
+            if (c != byte && m_upper[c] == byte)
+                other = static_cast<unsigned char>(c);
+        const auto bit = static_cast<unsigned char>(byte ^ other); // one bit in Windows-1251
+        m_caseBit[at] = 0x0101010101010101ULL * bit;
+        m_pattern[at] = 0x0101010101010101ULL * static_cast<unsigned char>(byte | bit);
     }
-    const auto &up = UpperTable();
-    const unsigned char first = w[0];
-    for (size_t i = 0; i + m <= n; ++i) {
-        if (up[c[i]] != first)
-            continue;
-        size_t k = 1;
-        while (k < m && up[c[i + k]] == w[k])
-            ++k;
-        if (k == m)
-            return true;
-    }
-    return false;
 }
 
 } // namespace core
