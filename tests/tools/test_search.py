@@ -90,7 +90,7 @@ class Collection:
         self.code = os.path.basename(self.archive)[:2].upper().encode("cp1251")
         listing = quill_bytes("ls", self.archive).decode("utf-8").splitlines()
         self.members = [line.rsplit("\t", 1)[0].encode("cp1251") for line in listing]
-        rr = search_ref.read_lines(self.cat(b"rr.txt").replace(b"\r\n", b"\r"))
+        rr = self.cat(b"rr.txt").splitlines()  # CR LF, CR or LF
         self.folder = None
         for line in rr[:-2]:
             cols = line.split(b"\t")

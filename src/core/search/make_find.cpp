@@ -352,14 +352,13 @@ bool TMakeFind::KeywordPhase(const std::string &path, std::string_view query, in
         s.collected.resize(words.size());
     if (s.hits.size() < words.size())
         s.hits.resize(words.size());
-    size_t scanned = 0; // lines compared; all of them unless the scan failed
     try {
         ScanKeywordIndex(bytes, matchers, s);
-        scanned = s.lineEnds.size();
     } catch (...) {
+        // What was compared before the failure stands.
         Warn(UnknownSearchErrorText());
-        scanned = s.lineEnds.size();
     }
+    const size_t scanned = s.lineEnds.size();
 
     s.numberSet.clear();
     bool indexed = false; // s.present describes s.numberSet
