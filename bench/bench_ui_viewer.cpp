@@ -5,7 +5,8 @@
 //  - PlainFile: a plain QTextBrowser of the same size opening the same document as a disk file
 //    (setSource with a file URL, UTF-8, its picture from the disk), laid out and painted alike;
 //  - ViewerDisk: THtmlViewer opening the disk copy through the same program-path road.
-// The extra cost of the archive road is Archive / PlainFile - 1.
+// The extra cost of the archive road is Archive / PlainFile - 1; SideBySide runs both in turn in
+// one loop and reports it as extra_pct.
 // Run with QT_QPA_PLATFORM=offscreen; compare medians:
 //   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "core/archive/archive_writer.h"
@@ -26,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -155,6 +157,9 @@ void BM_Archive(benchmark::State &state) {
 void BM_PlainFile(benchmark::State &state) {
     TFixture &f = Fixture();
     QTextBrowser viewer;
+    const platform::THtmlViewer ours;
+    viewer.setFont(ours.font());
+    viewer.document()->setDocumentMargin(ours.document()->documentMargin());
     viewer.resize(900, 700);
     viewer.show();
     size_t n = 0;
@@ -179,9 +184,61 @@ void BM_ViewerDisk(benchmark::State &state) {
     state.counters["chars"] = viewer.document()->characterCount();
 }
 
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Both roads in turn within one loop, timed by this thread's processor time, so that the load of
+// the machine drifting between two benchmarks does not enter the ratio.
+void BM_SideBySide(benchmark::State &state) {
+    TFixture &f = Fixture();
+    platform::THtmlViewer ours;
+    QTextBrowser plain;
+    // The same face, size and margin, so that both lay out the same lines.
+    plain.setFont(ours.font());
+    plain.document()->setDocumentMargin(ours.document()->documentMargin());
+    for (QTextBrowser *v : {static_cast<QTextBrowser *>(&ours), &plain}) {
+        v->resize(900, 700);
+        v->show();
+    }
+    double archiveMs = 0;
+    double plainMs = 0;
+    size_t n = 0;
+    auto runOurs = [&](size_t k) {
+        const double t0 = ThreadCpuMs();
+        if (!ours.LoadFile(f.archivePaths[k]))
+            state.SkipWithError("load failed");
+        Settle(ours);
+        archiveMs += ThreadCpuMs() - t0;
+    };
+    auto runPlain = [&](size_t k) {
+        const double t0 = ThreadCpuMs();
+        plain.setSource(f.plainUrls[k]);
+        Settle(plain);
+        plainMs += ThreadCpuMs() - t0;
+    };
+    // Which road goes first alternates, so that neither always finds the caches warmed by the other.
+    for (auto _ : state) {
+        const size_t k = n % 2;
+        if (n++ % 4 < 2) {
+            runOurs(k);
+            runPlain(k);
+        } else {
+            runPlain(k);
+            runOurs(k);
+        }
+    }
+    state.counters["archive_ms"] = archiveMs / static_cast<double>(n);
+    state.counters["plain_ms"] = plainMs / static_cast<double>(n);
+    state.counters["extra_pct"] = (archiveMs / plainMs - 1.0) * 100.0;
+}
+
 BENCHMARK(BM_Archive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewerDisk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SideBySide)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace
 

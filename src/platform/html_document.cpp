@@ -14,16 +14,24 @@
 #include <QTextLayout>
 #include <QUrl>
 
+#include <array>
 #include <exception>
 
 namespace platform {
 namespace {
 
+// core's code page table, copied once into a form that decodes a page at memory speed.
 QString Cp1251ToQString(std::string_view bytes) {
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[static_cast<size_t>(b)] = static_cast<char16_t>(core::Cp1251ToUnicode(static_cast<unsigned char>(b)));
+        return t;
+    }();
     QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    QChar *d = out.data();
+    char16_t *d = reinterpret_cast<char16_t *>(out.data());
     for (const char c : bytes)
-        *d++ = QChar(static_cast<char16_t>(core::Cp1251ToUnicode(static_cast<unsigned char>(c))));
+        *d++ = table[static_cast<unsigned char>(c)];
     return out;
 }
 

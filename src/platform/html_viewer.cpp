@@ -182,10 +182,18 @@ void THtmlViewer::SetCaretPos(int pos) {
     SetSelStart(pos);
 }
 
+void THtmlViewer::SetCursorKeepingView(const QTextCursor &cursor) {
+    const int v = verticalScrollBar()->value();
+    const int h = horizontalScrollBar()->value();
+    setTextCursor(cursor);
+    verticalScrollBar()->setValue(v);
+    horizontalScrollBar()->setValue(h);
+}
+
 void THtmlViewer::SetSelStart(int pos) {
     QTextCursor c(m_doc);
     c.setPosition(std::clamp(pos, 0, std::max(0, m_doc->characterCount() - 1)));
-    setTextCursor(c);
+    SetCursorKeepingView(c);
 }
 
 void THtmlViewer::SetSelLength(int length) {
@@ -195,7 +203,7 @@ void THtmlViewer::SetSelLength(int length) {
     c.setPosition(caret);
     if (length > 0)
         c.setPosition(std::min(caret + length, last), QTextCursor::KeepAnchor);
-    setTextCursor(c);
+    SetCursorKeepingView(c);
 }
 
 int THtmlViewer::SelStart() const {
@@ -218,8 +226,7 @@ bool THtmlViewer::Find(const std::string &text, bool wholeWord, bool matchCase) 
     QTextCursor selection(m_doc);
     selection.setPosition(hit);
     selection.setPosition(hit + length, QTextCursor::KeepAnchor);
-    setTextCursor(selection);
-    bar->setValue(before); // setTextCursor scrolls just enough; the middle rule decides instead
+    SetCursorKeepingView(selection); // the middle rule below decides the scrolling
     QTextCursor start(m_doc);
     start.setPosition(hit);
     const QRect r = cursorRect(start);

@@ -66,7 +66,7 @@ public:
 
     int CaretPos() const;
     void SetCaretPos(int pos);
-    // Caret and selection start at pos, no selection.
+    // Caret and selection start at pos, no selection. Neither this nor SetSelLength scrolls.
     void SetSelStart(int pos);
     // Selects from the caret over length characters (0: no selection).
     void SetSelLength(int length);
@@ -115,6 +115,8 @@ private:
         int Scroll = 0;
     };
     bool Show(const std::string &path);
+    // Moves caret and selection without scrolling (setTextCursor alone scrolls the caret into view).
+    void SetCursorKeepingView(const QTextCursor &cursor);
     void ApplyDefaults();
 
     THtmlDocument *m_doc;

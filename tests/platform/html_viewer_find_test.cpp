@@ -102,8 +102,6 @@ TEST_F(ViewerFixture, Find_aLetterOnThePreviousDisplayedLine_doesNotCount) {
     const int lineStart = block.position() + second.textStart();
     const int wordEnd = block.position() + static_cast<int>(word.size());
     const std::string tail = word.substr(static_cast<size_t>(lineStart - block.position()));
-    const std::string last =
-        word.substr(static_cast<size_t>(block.layout()->lineAt(block.layout()->lineCount() - 1).textStart()));
 
     V().SetSelStart(0);
     ASSERT_TRUE(V().Find(tail, true, false));
@@ -111,13 +109,12 @@ TEST_F(ViewerFixture, Find_aLetterOnThePreviousDisplayedLine_doesNotCount) {
     EXPECT_EQ(V().CaretPos(), wordEnd);
 
     // The same text without the break: the letter before it counts, so no whole word is found.
-    V().resize(2000000, 400);
+    V().setLineWrapMode(QTextEdit::NoWrap);
     V().LoadFromString("<p>" + word + " x</p>");
     V().EnsureLayout();
     ASSERT_EQ(V().document()->begin().layout()->lineCount(), 1);
     V().SetSelStart(0);
     EXPECT_FALSE(V().Find(tail, true, false));
-    (void)last;
 }
 
 TEST_F(ViewerFixture, Find_continuesFromTheCaret_andLeavesItOnAMiss) {
@@ -160,23 +157,34 @@ TEST_F(ViewerFixture, Find_scrollsAHitOutsideTheViewIntoTheMiddle_andLeavesAVisi
     const QRect r = V().cursorRect(hit);
     EXPECT_NEAR(r.center().y(), height / 2, 2);
 
-    // A hit in the bottom 20 pixels of the view is moved up too.
-    V().SetSelStart(0);
-    V().SetVScrollPos(0);
-    QTextCursor low(V().document());
-    int lowPos = -1;
-    for (QTextBlock b = V().document()->begin(); b.isValid(); b = b.next()) {
-        low.setPosition(b.position());
-        const QRect rect = V().cursorRect(low);
-        if (rect.top() > height - 20 && rect.top() < height) {
-            lowPos = b.position();
-            break;
-        }
-    }
-    if (lowPos >= 0) {
-        V().SetSelStart(lowPos);
-        ASSERT_TRUE(V().Find(W("строка"), false, false));
-        EXPECT_GT(V().VScrollPos(), 0);
+    // The hit's top placed by scrolling: 40 pixels above the bottom stays, 10 pixels above it moves
+    // to the middle, above the view moves to the middle.
+    struct Case {
+        const char *name;
+        int topFromBottom; // where the hit's top is put, in pixels above the view's bottom
+        bool scrolls;
+    };
+    const Case cases[] = {{"visible, above the bottom zone", 40, false},
+                          {"inside the bottom zone", 10, true},
+                          {"below the view", -30, true},
+                          {"above the view", height + 30, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        V().SetSelStart(0);
+        V().SetVScrollPos(0);
+        QTextCursor target(V().document());
+        target.setPosition(static_cast<int>(V().toPlainText().indexOf(QString::fromUtf8("низ"))));
+        const int top = V().cursorRect(target).top();
+        V().SetVScrollPos(top - (height - c.topFromBottom));
+        ASSERT_EQ(V().cursorRect(target).top(), height - c.topFromBottom);
+        const int before = V().VScrollPos();
+        V().SetSelStart(target.position() - 1);
+        ASSERT_EQ(V().VScrollPos(), before); // moving the caret scrolls nothing
+        ASSERT_TRUE(V().Find(W("низ"), true, false));
+        if (c.scrolls)
+            EXPECT_NEAR(V().cursorRect(target).center().y(), height / 2, 2);
+        else
+            EXPECT_EQ(V().VScrollPos(), before);
     }
 }
 
