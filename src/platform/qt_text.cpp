@@ -5,10 +5,10 @@
 namespace platform {
 
 QString FromCp1251(std::string_view bytes) {
-    QString out;
-    out.reserve(static_cast<qsizetype>(bytes.size()));
+    QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar *d = out.data();
     for (char c : bytes)
-        out.append(QChar(static_cast<char16_t>(core::Cp1251ToUnicode(static_cast<unsigned char>(c)))));
+        *d++ = QChar(static_cast<char16_t>(core::Cp1251ToUnicode(static_cast<unsigned char>(c))));
     return out;
 }
 

@@ -108,10 +108,11 @@ void FillContentsTree(QTreeWidget *tree, const core::TContentsEntries &entries, 
     QList<QTreeWidgetItem *> top;
     for (size_t i = 0; i < entries.size(); ++i) {
         const core::TContentsEntry &e = entries[i];
-        QTreeWidgetItem *item =
-            e.Parent >= 0 ? new QTreeWidgetItem(items[static_cast<size_t>(e.Parent)]) : new QTreeWidgetItem();
+        // The entry index rides in the item's type: no extra data per item.
+        const int type = QTreeWidgetItem::UserType + static_cast<int>(i);
+        QTreeWidgetItem *item = e.Parent >= 0 ? new QTreeWidgetItem(items[static_cast<size_t>(e.Parent)], type)
+                                              : new QTreeWidgetItem(type);
         item->setText(0, FromCp1251(e.Caption));
-        item->setData(0, Qt::UserRole, static_cast<int>(i));
         if (e.Parent < 0)
             top.append(item);
         items.push_back(item);
@@ -137,7 +138,7 @@ QTreeWidgetItem *TTreeList::Item(int index) const {
 int TTreeList::FocusedIndex() const {
     QTreeWidget *tree = CurrentTree();
     QTreeWidgetItem *item = tree ? tree->currentItem() : nullptr;
-    return item ? item->data(0, Qt::UserRole).toInt() : 0;
+    return item ? EntryIndexOf(item) : 0;
 }
 
 std::string TTreeList::FocusedCaption() const {
@@ -204,7 +205,7 @@ void TTreeList::ShowSection(int number) {
     Section &old = m_sections[static_cast<size_t>(m_sectionIndex)];
     QTreeWidgetItem *oldFocus = old.Tree->currentItem();
     const std::string oldCaption =
-        oldFocus ? old.Entries[static_cast<size_t>(oldFocus->data(0, Qt::UserRole).toInt())].Caption : std::string();
+        oldFocus ? old.Entries[static_cast<size_t>(EntryIndexOf(oldFocus))].Caption : std::string();
     m_sectionIndex = found;
     Section &now = m_sections[static_cast<size_t>(found)];
     if (oldFocus)

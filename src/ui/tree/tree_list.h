@@ -80,6 +80,9 @@ private:
     int m_sectionIndex = 0;
 };
 
+// The entry index of an item that FillContentsTree made.
+inline int EntryIndexOf(const QTreeWidgetItem *item) { return item->type() - QTreeWidgetItem::UserType; }
+
 // Fills an empty tree with the entries in one insertion; items[i] is the item of entry i.
 void FillContentsTree(QTreeWidget *tree, const core::TContentsEntries &entries, std::vector<QTreeWidgetItem *> &items);
 
