@@ -11,6 +11,7 @@
 #include "ui/main/form_options.h"
 #include "ui/main/main_control.h"
 #include "ui/startup/check_mess.h"
+#include "ui/text/form_text_control.h"
 #include "ui/tree/tree_control.h"
 #include "ui/tree/form_font_tree.h"
 #include "ui/tree/form_tree_control.h"
@@ -98,7 +99,9 @@ void TFormMain::FormCreate() {
     m_treeWindows->OnOpenText = [this](const std::string &path, const std::string &caption) {
         OpenText(path, caption);
     };
-    // The text, search, comment, favourites, progress and title page controllers join here.
+    m_textWindows = new TFormTextControl(this);
+    m_options->OnRestoreText = [this] { m_textWindows->RestoreTextDefaults(); };
+    // The search, comment, favourites, progress and title page controllers join here.
 
     setMinimumSize(700, 300);
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
@@ -111,6 +114,14 @@ void TFormMain::FormCreate() {
     LoadIcon();
 
     ExecuteCommand("showtext");
+    if (StartLastWin()) {
+        try {
+            if (const auto last = m_settings.ReadString("TextVisited"))
+                OpenText(g.CollectionFolder + *last, {});
+        } catch (...) {
+            // The reader starts without its last text.
+        }
+    }
     setWindowTitle(title);
 }
 
@@ -172,8 +183,18 @@ void TFormMain::DispatchCommand(const std::string &name, const TScreenRect &rect
         if (m_mainControl)
             m_mainControl->PopupInfo(QPoint(rect.Left, rect.Bottom));
         break;
+    case core::TDispatch::BackText:
+        if (m_textWindows)
+            m_textWindows->BackText();
+        break;
+    case core::TDispatch::ForwardText:
+        if (m_textWindows)
+            m_textWindows->ForwardText();
+        break;
     case core::TDispatch::PrintText:
-        // Printing belongs to the active text window, which handles it itself.
+        // Printing belongs to the active text window.
+        if (m_textWindows)
+            m_textWindows->PrintText();
         break;
     default:
         // The other commands reach controllers that are not part of this window yet.
@@ -184,6 +205,8 @@ void TFormMain::DispatchCommand(const std::string &name, const TScreenRect &rect
 void TFormMain::OpenText(const std::string &path, const std::string &caption) {
     if (OnOpenText)
         OnOpenText(path, caption);
+    if (m_textWindows)
+        m_textWindows->OpenText(path, caption);
 }
 
 void TFormMain::changeEvent(QEvent *e) {
@@ -329,6 +352,8 @@ void TFormMain::FormDestroy() {
         return;
     m_destroyed = true;
     if (StartLastWin()) {
+        if (m_textWindows && m_textWindows->ActiveIndex() >= 0)
+            m_settings.WriteString("TextVisited", m_textWindows->ShownFileName());
         m_settings.WriteInteger("MainState", SkinWindowState());
         setWindowState(Qt::WindowNoState);
         // Left and top of the frame, size of the client: the pair that move() and resize() take back.

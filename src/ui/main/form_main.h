@@ -20,6 +20,7 @@ namespace ui {
 class TAlignLayout;
 class TCheckMess;
 class TFormOptions;
+class TFormTextControl;
 class TFormTreeControl;
 class TMainControl;
 
@@ -75,11 +76,12 @@ public:
     TMainControl *MainControl() const { return m_mainControl; }
     TFormOptions *Options() const { return m_options; }
     TFormTreeControl *TreeWindows() const { return m_treeWindows; }
+    TFormTextControl *TextWindows() const { return m_textWindows; }
 
     // Opens a text path (relative to the program folder, "=" scroll position allowed) in the first
     // text window.
     void OpenText(const std::string &path, const std::string &caption);
-    // Seen by tests while no text window exists.
+    // Seen by tests: every text path opened through the window, before it opens.
     std::function<void(const std::string &, const std::string &)> OnOpenText;
     TCheckMess *CheckMess() const { return m_checkMess; }
     QWidget *HelpWindow() const { return m_help; }
@@ -109,6 +111,7 @@ private:
     TFormOptions *m_options = nullptr;
     TMainControl *m_mainControl = nullptr;
     TFormTreeControl *m_treeWindows = nullptr;
+    TFormTextControl *m_textWindows = nullptr;
     QPointer<QWidget> m_help;
     QList<QPointer<QWidget>> m_childForms;
     QPoint m_lastPos;

@@ -1,0 +1,53 @@
+#pragma once
+// Owner of the text windows. There is one in practice, the first text window, made when the first
+// text is opened; every later text opens in it.
+#include <QList>
+#include <QObject>
+
+#include <functional>
+#include <string>
+
+namespace ui {
+
+class TFormMain;
+class TTextControl;
+
+class TFormTextControl : public QObject {
+    Q_OBJECT
+public:
+    explicit TFormTextControl(TFormMain *main);
+
+    // Opens a text path in the first text window (made on the tree panel when there is none), then
+    // lets the queued events run. The caption is not used.
+    void OpenText(const std::string &path, const std::string &caption = {});
+    // 0 when the first text window exists, -1 otherwise.
+    int ActiveIndex() const { return m_windows.isEmpty() ? -1 : 0; }
+    TTextControl *ActiveWindow() const { return m_windows.isEmpty() ? nullptr : m_windows.first(); }
+    const QList<TTextControl *> &TextWindows() const { return m_windows; }
+
+    // "backtext" and "forwardtext": the first text window's viewer steps through its history.
+    void BackText();
+    void ForwardText();
+    // "printtext" from elsewhere than the text window: the active window prints.
+    void PrintText();
+    // The options' "restore text defaults": every window's spin button goes to DefFontSize + 1 and
+    // then to DefFontSize - 1, each step storing its position and redrawing every window.
+    void RestoreTextDefaults();
+    // File name without folder of the document in the first text window; empty when none.
+    std::string ShownFileName() const;
+
+    TFormMain *Main() const { return m_main; }
+
+    // What later parts of the reader do; empty until they are there.
+    std::function<void(int section, const std::string &title, const std::string &fileName)> OnVisited;
+    std::function<void(int idnf, int section, const std::string &fileName, const std::string &title)> OnAddFavorite;
+    std::function<void(TTextControl *window)> OnPrintText;
+    std::function<void(const std::string &file)> OnPreviewText;
+    std::function<void(TTextControl *window)> OnExportText;
+
+private:
+    TFormMain *m_main;
+    QList<TTextControl *> m_windows;
+};
+
+} // namespace ui

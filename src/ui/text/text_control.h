@@ -1,0 +1,61 @@
+#pragma once
+// A text window: its buttons, speed buttons, font size edit and spin button from the layout (they
+// sit on the main window's panel), its viewer part and its annotation editor.
+#include "ui/controls/share_types.h"
+
+#include <QList>
+#include <QObject>
+
+#include <string>
+
+namespace ui {
+
+class TEditHTML;
+class TFormMain;
+class TFormTextControl;
+class THtmlText;
+
+class TTextControl : public QObject {
+    Q_OBJECT
+public:
+    // parent: the window the viewer goes into (the tree panel).
+    TTextControl(TFormTextControl *owner, TFormMain *main, QWidget *parent);
+
+    TMSeSkinPanel *ButtonPanel() const { return m_panel; }
+    const QList<TMSeSkinButton *> &Buttons() const { return m_buttons; }
+    const QList<TMSeSkinSpeedButton *> &SpeedButtons() const { return m_speedButtons; }
+    TMSeSkinEdit *SizeEdit() const { return m_sizeEdit; }
+    TMSeSkinSpinButton *SizeSpin() const { return m_sizeSpin; }
+    THtmlText *HtmlText() const { return m_htmlText; }
+    TEditHTML *Annotations() const { return m_annotations; }
+    TFormTextControl *Owner() const { return m_owner; }
+
+    // What a button or speed button with this command does; control: the one pressed (its
+    // rectangle goes to the dispatcher), or none.
+    void RunButtonCommand(const std::string &command, QWidget *control);
+
+    // The text window's own commands.
+    void AddToFavorites();
+    void PrintDirect();
+    void PreviewText();
+    void ExportText();
+    void CopyText();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void ButtonClick();
+
+    TFormTextControl *m_owner;
+    TFormMain *m_main;
+    TMSeSkinPanel *m_panel = nullptr;
+    QList<TMSeSkinButton *> m_buttons;
+    QList<TMSeSkinSpeedButton *> m_speedButtons;
+    TMSeSkinEdit *m_sizeEdit = nullptr;
+    TMSeSkinSpinButton *m_sizeSpin = nullptr;
+    THtmlText *m_htmlText = nullptr;
+    TEditHTML *m_annotations = nullptr;
+};
+
+} // namespace ui
