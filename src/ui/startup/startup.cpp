@@ -4,6 +4,7 @@
 #include "core/archive/fileinput.h"
 #include "core/layout/read_struct.h"
 #include "core/startup/globals.h"
+#include "core/startup/open_collection.h"
 #include "core/startup/startup_rules.h"
 #include "platform/message_sink.h"
 #include "platform/qt_settings_store.h"
@@ -104,16 +105,12 @@ TStartup::TStatus TStartup::Start(const QStringList &arguments) {
     }
 
     try {
-        const auto code = core::CollectionCodeFromNames(core::ListDatFiles(g.ProgramFolder));
-        if (!code) {
+        if (!core::CollectionCodeFromNames(core::ListDatFiles(g.ProgramFolder))) {
             splash.reset();
             Fail(QStringLiteral("В папке нет архива коллекции (*_bin.dat): ") + programFolder);
             return m_status;
         }
-        g.CollectionCode = *code;
-        core::OpenArchive(g.ProgramFolder + g.CollectionCode + "_bin.dat");
-        core::ReadCollectionList();
-        core::ReadLayout("struct.txt", core::Layout());
+        core::OpenCollection(g.ProgramFolder);
     } catch (const std::exception &e) {
         splash.reset();
         Fail(FromCp1251(e.what()));
