@@ -277,6 +277,10 @@ void THtmlViewer::ApplyDefaults() {
     p.setColor(QPalette::Text, m_fontColor);
     p.setColor(QPalette::Base, m_background);
     setPalette(p);
+    // Under an application style sheet the polished viewport keeps a palette of its own.
+    QPalette vp = viewport()->palette();
+    vp.setColor(QPalette::Base, m_background);
+    viewport()->setPalette(vp);
 }
 
 void THtmlViewer::FollowLink(const QUrl &link) {

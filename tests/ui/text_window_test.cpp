@@ -779,3 +779,22 @@ TEST(TextWindow, lastText_reopenedAtStart_andStoredAtExit_onlyWithStartLastWin) 
         EXPECT_EQ(t.r.store->ReadString("TextVisited"), std::optional<std::string>("gamma.htm"));
     }
 }
+
+TEST(TextWindow, documentBackground_isPaintedUnderAnApplicationStyleSheet) {
+    // The reader runs with a style sheet; a polished viewport must still take the page colours.
+    TestApp().setStyleSheet(QStringLiteral("QToolTip { padding: 3px; }"));
+    TextRun t;
+    t.r.store->WriteInteger("DefBackGround", 0xE0F0FF);
+    t.Start();
+    t.ShowWindow();
+    auto pixel = [&] {
+        const QImage image = t.V()->viewport()->grab().toImage();
+        return image.pixelColor(image.width() - 8, image.height() - 8);
+    };
+    EXPECT_EQ(pixel(), QColor(0xB5, 0xAD, 0x75));
+    t.Open("Works\\alpha.htm");
+    EXPECT_EQ(pixel(), QColor(0xFF, 0xF0, 0xE0));
+    t.Open("Works\\ogl_one.htm");
+    EXPECT_EQ(pixel(), QColor(0xB5, 0xAD, 0x75));
+    qApp->setStyleSheet(QString());
+}
