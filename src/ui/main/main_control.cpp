@@ -33,7 +33,6 @@ QPixmap LoadGlyph(const std::string &path) {
 
 TMainControl::TMainControl(TFormMain *owner) : QObject(owner), m_owner(owner) {
     setObjectName(QStringLiteral("MainControl"));
-    const std::string &folder = core::Globals().ProgramFolder;
     for (const core::RData &r : core::Layout()) {
         if (r.Kind == core::kKindMainPanelBtn) {
             auto *panel = new TMSeSkinPanel(owner);
@@ -47,15 +46,7 @@ TMainControl::TMainControl(TFormMain *owner) : QObject(owner), m_owner(owner) {
         } else if (r.Kind == core::kKindMainBtn) {
             auto *b = new TMSeSkinButton(m_panel);
             b->setObjectName(QStringLiteral("MainBtn%1").arg(m_buttons.size() + 1));
-            const QPixmap glyph = LoadGlyph(folder + r.GlyphFile2);
-            if (!glyph.isNull()) {
-                b->setIcon(QIcon(glyph));
-                b->setIconSize(glyph.size());
-            }
-            b->setText(FromCp1251(r.Caption));
-            b->setToolTip(FromCp1251(r.Hint));
-            b->Action = r.Action;
-            b->Bounds = BoundsOf(r.Bounds);
+            SetUpLayoutButton(b, r);
             connect(b, &QToolButton::clicked, this, &TMainControl::ButtonClick);
             if (!m_panel)
                 b->hide();

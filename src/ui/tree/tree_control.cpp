@@ -18,19 +18,6 @@ namespace {
 
 QColor FromWindowsColor(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
-template <class Button> void SetUpButton(Button *b, const core::RData &r) {
-    const QPixmap glyph = LoadGlyph(core::Globals().ProgramFolder + r.GlyphFile2);
-    if (!glyph.isNull()) {
-        b->setIcon(QIcon(glyph));
-        b->setIconSize(glyph.size());
-    }
-    b->setText(FromCp1251(r.Caption));
-    b->setToolTip(FromCp1251(r.Hint));
-    b->Action = r.Action;
-    b->Bounds = BoundsOf(r.Bounds);
-    b->setFocusPolicy(Qt::NoFocus);
-}
-
 } // namespace
 
 TTreeControl::TTreeControl(TFormMain *main, QObject *owner) : QObject(owner), m_main(main) {
@@ -64,7 +51,8 @@ TTreeControl::TTreeControl(TFormMain *main, QObject *owner) : QObject(owner), m_
             auto *b = new TMSeSkinButton(m_panels[0]);
             b->setObjectName(QStringLiteral("TreeBtn%1").arg(m_buttons.size()));
             b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-            SetUpButton(b, r);
+            SetUpLayoutButton(b, r);
+            b->setFocusPolicy(Qt::NoFocus);
             connect(b, &QToolButton::clicked, this, &TTreeControl::ControlClick);
             m_buttons.append(b);
             break;
@@ -72,7 +60,8 @@ TTreeControl::TTreeControl(TFormMain *main, QObject *owner) : QObject(owner), m_
         case core::kKindTreeSpeedBtn: {
             auto *b = new TMSeSkinSpeedButton(mainPanel);
             b->setObjectName(QStringLiteral("TreeSBtn%1").arg(m_speedButtons.size()));
-            SetUpButton(b, r);
+            SetUpLayoutButton(b, r);
+            b->setFocusPolicy(Qt::NoFocus);
             b->Group = r.Group;
             if (r.Group > 0) {
                 b->setCheckable(true);
