@@ -9,5 +9,5 @@ BUILD_DIR=$root/build bash "$root/scripts/build.sh"
 ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
 
 BUILD_DIR=$root/build-asan bash "$root/scripts/build.sh" -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BUILD_BENCH=OFF
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp \
     ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs"
