@@ -331,15 +331,34 @@ TEST(FormFontTree, previewOnThenCancel_treesReturnToTheirLookAndNothingIsStored)
     EXPECT_EQ(f.store.Values(), before);
 }
 
-TEST(FormFontTree, escape_cancelsLikeTheCancelButton) {
-    DialogFixture f;
-    const int result = f.Run([&] {
-        f.Pick("SCBoxFontColor", "clRed");
-        QTest::keyClick(f.Combo("SCBoxFontStyle"), Qt::Key_Escape); // even from the editable box
-    });
-    EXPECT_EQ(result, ui::TMSForm::mrCancel);
-    EXPECT_EQ(f.applied.back().FontColor, 0u);
-    EXPECT_TRUE(f.store.Values().empty());
+TEST(FormFontTree, keys_enterIsOkEscapeIsCancelEvenInTheEditableStyleBox) {
+    struct Case {
+        const char *name;
+        const char *focus;
+        Qt::Key key;
+        int result;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"Esc in the style box", "SCBoxFontStyle", Qt::Key_Escape, ui::TMSForm::mrCancel, false},
+        {"Esc in the font list", "SListBoxFont", Qt::Key_Escape, ui::TMSForm::mrCancel, false},
+        {"Enter in the style box", "SCBoxFontStyle", Qt::Key_Return, ui::TMSForm::mrOk, true},
+        {"Enter in the size edit", "SEditFontSize", Qt::Key_Enter, ui::TMSForm::mrOk, true},
+        {"Enter on the focused cancel button", "SButtonCancel", Qt::Key_Return, ui::TMSForm::mrCancel, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogFixture f;
+        const int result = f.Run([&] {
+            f.Pick("SCBoxFontColor", "clRed");
+            QWidget *target = f.Find<QWidget>(c.focus);
+            target->setFocus();
+            QTest::keyClick(target, c.key);
+        });
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(f.applied.back().FontColor, c.stored ? 0x0000FFu : 0u);
+        EXPECT_EQ(f.store.ReadInteger(N("Color")), c.stored ? std::optional<int>(0x0000FF) : std::nullopt);
+    }
 }
 
 TEST(FormFontTree, previewOff_treesChangeOnlyWithOk) {

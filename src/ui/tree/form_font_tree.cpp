@@ -345,8 +345,14 @@ TFormFontTree::TFormFontTree(core::TSettingsStore &settings, const core::TDynami
 
     // A plain window has no default and cancel buttons of its own; the editable style box would
     // swallow Enter and Esc before a key handler of the window saw them.
+    // Enter on a focused button presses that button; anywhere else it is OK.
     for (auto key : {Qt::Key_Return, Qt::Key_Enter})
-        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, &TFormFontTree::SButtonApplyClick);
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, [this] {
+            if (auto *button = qobject_cast<QPushButton *>(focusWidget()))
+                button->click();
+            else
+                SButtonApplyClick();
+        });
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &TFormFontTree::SButtonCancelClick);
 
