@@ -86,6 +86,7 @@ bool THtmlDocument::LoadFile(const std::string &path) {
     }
     m_currentFile = path;
     m_lastPictureSize = QSize();
+    m_resources.clear();
     SetSource(core::IsPictureFile(path) ? core::PicturePageHtml(path) : std::move(bytes));
     return true;
 }
@@ -98,6 +99,7 @@ void THtmlDocument::Clear() {
     m_currentFile.clear();
     m_source.clear();
     m_lastError.clear();
+    m_resources.clear();
     clear();
     Invalidate();
 }
@@ -162,24 +164,36 @@ QVariant THtmlDocument::loadResource(int type, const QUrl &name) {
     if (!name.scheme().isEmpty())
         return {};
     const std::string path = core::ResolveLink(m_currentFile, ToCp1251(name.path(QUrl::FullyDecoded)));
+    const QString key = QString::number(type) + QLatin1Char(':') + FromCp1251(path);
+    if (const auto known = m_resources.constFind(key); known != m_resources.constEnd())
+        return *known;
     const std::optional<std::string> bytes = ReadFile(path);
-    if (!bytes)
+    if (!bytes) {
+        m_resources.insert(key, QVariant()); // a missing picture is not looked for at every paint
         return {};
+    }
+    QVariant value;
     switch (type) {
     case QTextDocument::ImageResource: {
         QImage image =
             QImage::fromData(reinterpret_cast<const uchar *>(bytes->data()), static_cast<int>(bytes->size()));
         if (!image.isNull())
             m_lastPictureSize = image.size();
-        return image;
+        value = image;
+        break;
     }
     case QTextDocument::StyleSheetResource:
-        return DecodeStyleSheet(*bytes);
+        value = DecodeStyleSheet(*bytes);
+        break;
     case QTextDocument::HtmlResource:
-        return DecodeHtml(*bytes);
+        value = DecodeHtml(*bytes);
+        break;
     default:
-        return QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()));
+        value = QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()));
+        break;
     }
+    m_resources.insert(key, value);
+    return value;
 }
 
 } // namespace platform

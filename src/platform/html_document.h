@@ -7,6 +7,7 @@
 // against the current file. Pages are Windows-1251 unless their head declares charset utf-8.
 #include "core/viewer/source_map.h"
 
+#include <QHash>
 #include <QSize>
 #include <QString>
 #include <QTextDocument>
@@ -69,6 +70,9 @@ private:
     bool m_displayedValid = false;
     core::TSourceMap m_map;
     bool m_mapValid = false;
+    // What loadResource read for the current file, by type and program path: a document asks again
+    // at every layout and paint.
+    QHash<QString, QVariant> m_resources;
 };
 
 } // namespace platform
