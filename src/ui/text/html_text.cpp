@@ -86,7 +86,7 @@ THtmlText::THtmlText(TTextControl *owner, TFormMain *main, QWidget *parent)
     m_popup = new QMenu(m_viewer);
     m_popup->setObjectName(QStringLiteral("TextPopup"));
     if (popupRecord) {
-        const QList<QIcon> &images = TextImageList();
+        const QList<QIcon> images = TextImageList();
         for (size_t i = 0; i < popupRecord->Captions.size(); ++i) {
             auto *item = new TMSeSkinItem(FromCp1251(popupRecord->Captions[i]), m_popup);
             item->Data = i < popupRecord->Actions.size() ? popupRecord->Actions[i] : std::string();

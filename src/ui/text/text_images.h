@@ -6,6 +6,6 @@
 namespace ui {
 
 // Copy, delete comment, add to favourites, print, preview, export, in this order.
-const QList<QIcon> &TextImageList();
+QList<QIcon> TextImageList();
 
 } // namespace ui
