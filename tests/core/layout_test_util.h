@@ -3,37 +3,17 @@
 #include "core/archive/fileinput.h"
 #include "core/startup/globals.h"
 
+#include "archive_test_util.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 
 namespace layouttest {
 
-class TTempDir {
-public:
-    TTempDir() {
-        std::random_device rd;
-        const auto base = std::filesystem::temp_directory_path();
-        do
-            m_path = base / ("qm-layout-test-" + std::to_string(rd()));
-        while (!std::filesystem::create_directory(m_path));
-    }
-    ~TTempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TTempDir(const TTempDir &) = delete;
-    TTempDir &operator=(const TTempDir &) = delete;
-
-    const std::filesystem::path &Path() const { return m_path; }
-    // A program path with a trailing separator (temporary paths are ASCII, so also Windows-1251).
-    std::string Folder() const { return m_path.string() + "/"; }
-
-private:
-    std::filesystem::path m_path;
-};
+// The temporary folder of the archive tests serves here too.
+using testutil::TTempDir;
 
 inline void WriteBytes(const std::filesystem::path &file, const std::string &bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
