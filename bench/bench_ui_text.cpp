@@ -32,6 +32,8 @@
 #include <QUrl>
 
 #include <benchmark/benchmark.h>
+
+#include "bench_ui_pages.h"
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -77,25 +79,8 @@ std::string MakePage() {
     return out + "</body></html>\r\n";
 }
 
-std::string PictureBytes() {
-    QImage image(320, 200, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setPen(Qt::darkBlue);
-    for (int x = 0; x < 320; x += 8)
-        p.drawLine(x, 200, x + 8, 200 - (x * 37) % 190);
-    p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return {bytes.constData(), static_cast<size_t>(bytes.size())};
-}
-
-void WriteFile(const std::filesystem::path &file, const std::string &bytes) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-}
+using benchpages::PictureBytes;
+using benchpages::WriteFile;
 
 const char *kLayout =
     "*window idnf=mainwin; caption=x; pointwhtogether=[1000;700]\r\n"
