@@ -12,6 +12,10 @@ class TMemoryStream {
 public:
     TMemoryStream() = default;
     virtual ~TMemoryStream() = default;
+    TMemoryStream(const TMemoryStream &) = default;
+    TMemoryStream(TMemoryStream &&) noexcept = default;
+    TMemoryStream &operator=(const TMemoryStream &) = default;
+    TMemoryStream &operator=(TMemoryStream &&) noexcept = default;
 
     size_t Size() const { return m_data.size(); }
     size_t Position() const { return m_pos; }
