@@ -88,7 +88,9 @@ public:
     std::string fileBytes;
     size_t unpackedTotal = 0;
     size_t largest = 0;
+    core::TArchive texts;
     core::TArchive big;
+    const std::string base = "/home/user/quillmark/"; // callers put the program folder before paths
 
 private:
     TFixture() {
@@ -105,18 +107,17 @@ private:
             writer.AddFile(path, maker.Html(size(rng)));
         }
         writer.Write(dir / "texts.dat");
-        core::CurrentArchive().OpenNative(dir / "texts.dat");
+        texts.OpenNative(dir / "texts.dat");
 
         std::ifstream in(dir / "texts.dat", std::ios::binary);
         fileBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        const auto &entries = core::CurrentArchive().Entries();
+        const auto &entries = texts.Entries();
         size_t packedTotal = 0;
         for (size_t i = 0; i < entries.size(); ++i) {
             const auto &e = entries[i];
             if (e.Kind != core::kArchiveFile)
                 continue;
-            members.push_back(
-                {static_cast<int>(i), core::CurrentArchive().DataStart() + e.Offset, e.PackedSize, e.UnpackedSize});
+            members.push_back({static_cast<int>(i), texts.DataStart() + e.Offset, e.PackedSize, e.UnpackedSize});
             unpackedTotal += static_cast<size_t>(e.UnpackedSize);
             packedTotal += static_cast<size_t>(e.PackedSize);
             largest = std::max(largest, static_cast<size_t>(e.UnpackedSize));
@@ -131,11 +132,10 @@ private:
         }
         bigWriter.Write(dir / "big.dat");
         big.OpenNative(dir / "big.dat");
-        big.SetBase("/home/user/quillmark/");
     }
 
     ~TFixture() {
-        core::CurrentArchive().Close();
+        texts.Close();
         big.Close();
         std::error_code ec;
         fs::remove_all(dir, ec);
@@ -147,7 +147,7 @@ void BM_ExtractArchiveFile(benchmark::State &state) {
     for (auto _ : state) {
         for (const auto &m : f.members) {
             core::TMemoryStream stream; // a stream per file, as every reader makes one
-            core::ExtractArchiveFile(m.entry, stream);
+            f.texts.Extract(m.entry, stream);
             benchmark::DoNotOptimize(stream.Data());
         }
     }
@@ -178,8 +178,8 @@ void BM_FindArchiveFile_HitAtEnd(benchmark::State &state) {
     auto &f = TFixture::Get();
     const std::string path = "/home/user/quillmark/Big\\f19999.htm";
     for (auto _ : state)
-        benchmark::DoNotOptimize(f.big.FindFile(path));
-    if (f.big.FindFile(path) < 0)
+        benchmark::DoNotOptimize(f.big.FindFile(path, f.base));
+    if (f.big.FindFile(path, f.base) < 0)
         state.SkipWithError("not found");
 }
 BENCHMARK(BM_FindArchiveFile_HitAtEnd);
@@ -188,7 +188,7 @@ void BM_FindArchiveFile_Miss(benchmark::State &state) {
     auto &f = TFixture::Get();
     const std::string path = "/home/user/quillmark/Big\\f20000.htm";
     for (auto _ : state)
-        benchmark::DoNotOptimize(f.big.FindFile(path));
+        benchmark::DoNotOptimize(f.big.FindFile(path, f.base));
 }
 BENCHMARK(BM_FindArchiveFile_Miss);
 

@@ -11,11 +11,11 @@
 // The ratios of the medians are printed at the end. Run: bench_search [--benchmark_repetitions=N]
 #include "core/archive/archive_writer.h"
 #include "core/archive/fileinput.h"
+#include "core/collection/collection.h"
+#include "core/common/message_sink.h"
 #include "core/search/index_cache.h"
 #include "core/search/make_find.h"
-#include "core/search/search_sinks.h"
-#include "core/search/string_utils.h"
-#include "core/startup/globals.h"
+#include "core/search/word_split.h"
 #include "core/text/codepage.h"
 
 #include <algorithm>
@@ -129,23 +129,18 @@ public:
     }
 
     fs::path plainDir, archiveDir;
-    std::string plainFolder, archiveFolder; // program paths
     fs::path plainKeywords;
     std::string keywordBytes; // for the inflate floor
     std::string packedKeywords;
     size_t unpackedSize = 0;
     std::vector<std::string> grepWords; // Windows-1251
 
-    // Globals and archive for one of the two program folders.
-    void UsePlain() {
-        core::CurrentArchive().Close();
-        Use(plainFolder);
-    }
-    void UseArchive() {
-        if (!core::CurrentArchive().IsOpen())
-            core::OpenArchive(archiveFolder + "BM_bin.dat");
-        Use(archiveFolder);
-    }
+    // The collection of one of the two program folders.
+    core::TCollection plain, archived;
+    core::TCollection *current = &plain;
+    void UsePlain() { current = &plain; }
+    void UseArchive() { current = &archived; }
+    void ClearCache() { current->IndexCache.Clear(); }
 
 private:
     TFixture() {
@@ -154,8 +149,6 @@ private:
         archiveDir = base / "archive";
         fs::create_directories(plainDir / "Works");
         fs::create_directories(archiveDir);
-        plainFolder = plainDir.string() + "/";
-        archiveFolder = archiveDir.string() + "/";
 
         const TIndexFiles index = MakeIndex();
         plainKeywords = plainDir / "Works" / "BM_keywords.idx";
@@ -178,6 +171,14 @@ private:
         unpackedSize = static_cast<size_t>(e.UnpackedSize);
         keywordBytes = index.keywords;
 
+        for (auto *c : {&plain, &archived}) {
+            c->CollectionFolder = "Works\\";
+            c->CollectionCode = "BM";
+        }
+        plain.ProgramFolder = plainDir;
+        archived.ProgramFolder = archiveDir;
+        archived.Archive.OpenNative(archiveDir / "BM_bin.dat");
+
         grepWords = core::SplitWords(core::Utf8ToCp1251(kQuery), true);
         std::fprintf(stderr, "keyword index: %zu bytes, %zu lines; packed %zu bytes; file index %zu texts\n",
                      index.keywords.size(),
@@ -189,25 +190,19 @@ private:
         std::error_code ec;
         fs::remove_all(plainDir.parent_path(), ec);
     }
-
-    static void Use(const std::string &folder) {
-        auto &g = core::Globals();
-        g.ProgramFolder = folder;
-        g.CollectionFolder = "Works\\";
-        g.CollectionCode = "BM";
-    }
 };
 
 // One search as the search window runs it: idle callback per line, progress bar.
 size_t Search() {
     static TQuietProgress progress;
     size_t idle = 0;
-    core::TMakeFind engine;
+    core::TCollection &collection = *TFixture::Get().current;
+    core::TMakeFind engine(collection);
     engine.OnIdle = [&idle] { ++idle; };
     engine.Progress = &progress;
     std::vector<std::string> refs, titles;
-    engine.SearchIndex(core::CollectionIndexPair(), core::Utf8ToCp1251(kQuery), refs, titles, core::kAnyWord, false,
-                       false);
+    engine.SearchIndex(core::CollectionIndexPair(collection), core::Utf8ToCp1251(kQuery), refs, titles, core::kAnyWord,
+                       false, false);
     benchmark::DoNotOptimize(idle);
     return refs.size();
 }
@@ -261,7 +256,7 @@ void BM_SearchPlainFirst(benchmark::State &state) {
     f.UsePlain();
     size_t hits = 0;
     for (auto _ : state) {
-        core::TIndexCache::Instance().Clear();
+        f.ClearCache();
         hits = Search();
     }
     state.counters["hits"] = static_cast<double>(hits);
@@ -291,7 +286,7 @@ void BM_SearchArchiveFirst(benchmark::State &state) {
     f.UseArchive();
     size_t hits = 0;
     for (auto _ : state) {
-        core::TIndexCache::Instance().Clear();
+        f.ClearCache();
         hits = Search();
     }
     state.counters["hits"] = static_cast<double>(hits);
@@ -303,7 +298,6 @@ void BM_SearchArchiveLater(benchmark::State &state) {
     Search();
     for (auto _ : state)
         benchmark::DoNotOptimize(Search());
-    core::CurrentArchive().Close();
 }
 
 double ThreadCpuSeconds() {
@@ -337,7 +331,7 @@ void BM_RatioPlainVsGrep(benchmark::State &state) {
         const double grepCpu = RunGrep3Words();
         r.refWall += WallSeconds() - w;
         r.refCpu += grepCpu;
-        core::TIndexCache::Instance().Clear();
+        f.ClearCache();
         w = WallSeconds();
         const double c = ThreadCpuSeconds();
         Search();
@@ -355,7 +349,7 @@ void BM_RatioArchiveVsInflate(benchmark::State &state) {
     TSideBySide r;
     for (auto _ : state) {
         f.UsePlain();
-        core::TIndexCache::Instance().Clear();
+        f.ClearCache();
         double w = WallSeconds();
         double c = ThreadCpuSeconds();
         uLongf size = static_cast<uLongf>(buffer.size());
@@ -366,14 +360,13 @@ void BM_RatioArchiveVsInflate(benchmark::State &state) {
         r.refCpu += ThreadCpuSeconds() - c;
         r.refWall += WallSeconds() - w;
         f.UseArchive();
-        core::TIndexCache::Instance().Clear();
+        f.ClearCache();
         w = WallSeconds();
         c = ThreadCpuSeconds();
         Search();
         r.ourCpu += ThreadCpuSeconds() - c;
         r.ourWall += WallSeconds() - w;
     }
-    core::CurrentArchive().Close();
     r.Report(state);
 }
 

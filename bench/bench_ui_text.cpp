@@ -8,9 +8,11 @@
 // Two copies of the page alternate so that no road can skip a reload. Each road is timed by this
 // thread's processor time within one loop; extra_pct = ours / plain - 1.
 // Run with QT_QPA_PLATFORM=offscreen.
+#include "bench_ui_pages.h"
+
 #include "core/archive/archive_writer.h"
+#include "core/collection/collection.h"
 #include "core/settings/settings_store.h"
-#include "core/startup/globals.h"
 #include "core/text/codepage.h"
 
 #include "platform/html_viewer.h"
@@ -32,8 +34,6 @@
 #include <QUrl>
 
 #include <benchmark/benchmark.h>
-
-#include "bench_ui_pages.h"
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>

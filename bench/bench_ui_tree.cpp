@@ -2,16 +2,16 @@
 // same tree from a list already in memory. Run with QT_QPA_PLATFORM=offscreen.
 #include "core/archive/archive_writer.h"
 #include "core/archive/fileinput.h"
+#include "core/collection/collection.h"
 #include "core/contents/contents_list.h"
-#include "core/startup/globals.h"
 #include "core/text/codepage.h"
+
 #include "ui/tree/tree_list.h"
 
 #include <QApplication>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <random>
 
@@ -21,14 +21,16 @@ constexpr int kEntries = 20000;
 
 struct Fixture {
     std::filesystem::path dir;
+    core::TCollection files;
     std::vector<std::pair<QString, int>> memory; // caption, parent
 
     Fixture() {
         dir = std::filesystem::temp_directory_path() / ("qm-bench-tree-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         std::mt19937 rng(7);
-        const char *words[] = {"Реферат", "История", "развития", "экономики", "России", "в", "XX", "веке",
-                               "Курсовая", "работа", "по", "теме", "Глава", "Введение", "Заключение", "анализ"};
+        const char *words[] = {"Реферат", "История",  "развития",   "экономики", "России", "в",
+                               "XX",      "веке",     "Курсовая",   "работа",    "по",     "теме",
+                               "Глава",   "Введение", "Заключение", "анализ"};
         std::string list;
         int depth = 0;
         for (int i = 0; i < kEntries; ++i) {
@@ -43,9 +45,9 @@ struct Fixture {
         core::TArchiveWriter w;
         w.AddFile("Works\\big.lst", list);
         w.Write(dir / "BB_bin.dat");
-        core::Globals().ProgramFolder = (dir.string() + "/");
-        core::OpenArchive(core::Globals().ProgramFolder + "BB_bin.dat");
-        for (const auto &e : core::ReadContentsList("Works\\big.lst"))
+        files.ProgramFolder = dir;
+        files.Archive.OpenNative(dir / "BB_bin.dat");
+        for (const auto &e : core::ReadContentsList(files, "Works\\big.lst"))
             memory.emplace_back(QString::fromStdString(core::Cp1251ToUtf8(e.Caption)), e.Parent);
     }
     ~Fixture() { std::filesystem::remove_all(dir); }
@@ -61,7 +63,7 @@ void BM_LoadListIntoTree(benchmark::State &state) {
     for (auto _ : state) {
         QTreeWidget tree;
         std::vector<QTreeWidgetItem *> items;
-        ui::FillContentsTree(&tree, core::ReadContentsList("Works\\big.lst"), items);
+        ui::FillContentsTree(&tree, core::ReadContentsList(F().files, "Works\\big.lst"), items);
         benchmark::DoNotOptimize(items.data());
     }
 }

@@ -9,9 +9,11 @@
 // one loop and reports it as extra_pct.
 // Run with QT_QPA_PLATFORM=offscreen; compare medians:
 //   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include "bench_ui_pages.h"
+
 #include "core/archive/archive_writer.h"
 #include "core/archive/fileinput.h"
-#include "core/startup/globals.h"
+#include "core/collection/collection.h"
 #include "core/text/codepage.h"
 
 #include "platform/html_viewer.h"
@@ -26,8 +28,6 @@
 #include <QUrl>
 
 #include <benchmark/benchmark.h>
-
-#include "bench_ui_pages.h"
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -87,13 +87,14 @@ using benchpages::WriteFile;
 struct TFixture {
     QTemporaryDir dir;
     std::string folder;
+    core::TCollection files;
     std::vector<std::string> archivePaths;
     std::vector<std::string> diskPaths;
     std::vector<QUrl> plainUrls;
 
     TFixture() {
         folder = dir.path().toStdString() + "/";
-        core::Globals().ProgramFolder = folder;
+        files.ProgramFolder = folder;
         const std::string page = MakePage();
         const std::string picture = PictureBytes();
         core::TArchiveWriter writer;
@@ -103,15 +104,15 @@ struct TFixture {
         utf8.replace(utf8.find("windows-1251"), 12, "utf-8");
         for (const char *name : {"paper1.htm", "paper2.htm"}) {
             writer.AddFile(std::string("Works\\") + name, page);
-            archivePaths.push_back(folder + "Works\\" + name);
+            archivePaths.push_back(std::string("Works\\") + name);
             WriteFile(folder + "Plain/" + name, utf8);
             plainUrls.push_back(QUrl::fromLocalFile(QString::fromStdString(folder + "Plain/" + name)));
             WriteFile(folder + "Disk/" + name, page);
-            diskPaths.push_back(folder + "Disk\\" + name);
+            diskPaths.push_back(std::string("Disk\\") + name);
         }
         WriteFile(folder + "Disk/img/graph.png", picture);
         writer.Write(folder + "BB_bin.dat");
-        core::OpenArchive(folder + "BB_bin.dat");
+        files.Archive.OpenNative(folder + "BB_bin.dat");
     }
 };
 
@@ -127,7 +128,7 @@ void Settle(QTextBrowser &view) {
 
 void BM_Archive(benchmark::State &state) {
     TFixture &f = Fixture();
-    platform::THtmlViewer viewer;
+    platform::THtmlViewer viewer(&f.files);
     viewer.resize(900, 700);
     viewer.show();
     size_t n = 0;
@@ -142,7 +143,7 @@ void BM_Archive(benchmark::State &state) {
 void BM_PlainFile(benchmark::State &state) {
     TFixture &f = Fixture();
     QTextBrowser viewer;
-    const platform::THtmlViewer ours;
+    const platform::THtmlViewer ours(&f.files);
     viewer.setFont(ours.font());
     viewer.document()->setDocumentMargin(ours.document()->documentMargin());
     viewer.resize(900, 700);
@@ -157,7 +158,7 @@ void BM_PlainFile(benchmark::State &state) {
 
 void BM_ViewerDisk(benchmark::State &state) {
     TFixture &f = Fixture();
-    platform::THtmlViewer viewer;
+    platform::THtmlViewer viewer(&f.files);
     viewer.resize(900, 700);
     viewer.show();
     size_t n = 0;
@@ -179,7 +180,7 @@ double ThreadCpuMs() {
 // the machine drifting between two benchmarks does not enter the ratio.
 void BM_SideBySide(benchmark::State &state) {
     TFixture &f = Fixture();
-    platform::THtmlViewer ours;
+    platform::THtmlViewer ours(&f.files);
     QTextBrowser plain;
     // The same face, size and margin, so that both lay out the same lines.
     plain.setFont(ours.font());

@@ -1,12 +1,14 @@
 #include "platform/html_document.h"
 
 #include "core/archive/compr_stream.h"
+#include "core/archive/content_source.h"
 #include "core/archive/fileinput.h"
 #include "core/text/codepage.h"
 #include "core/viewer/find_rule.h"
 #include "core/viewer/html_source.h"
 #include "core/viewer/viewer_paths.h"
 
+#include "platform/platform_texts.h"
 #include "platform/qt_text.h"
 
 #include <QImage>
@@ -47,17 +49,19 @@ QString DecodeStyleSheet(const std::string &css) {
 
 } // namespace
 
-THtmlDocument::THtmlDocument(QObject *parent) : QTextDocument(parent) {
+THtmlDocument::THtmlDocument(const core::TContentSource *files, QObject *parent)
+    : QTextDocument(parent), m_files(files) {
     connect(this, &QTextDocument::contentsChanged, this, &THtmlDocument::Invalidate);
 }
 
-std::optional<std::string> THtmlDocument::ReadFile(const std::string &path) {
+std::optional<std::string> THtmlDocument::ReadFile(const std::string &path) const {
+    if (!m_files || !m_files->Exists(path))
+        return std::nullopt;
     try {
-        if (!core::ArchiveFileExists(path))
-            return std::nullopt;
-        core::TComprStream stream(path);
-        return stream.Take();
-    } catch (const std::exception &) {
+        return m_files->Read(path).Take();
+    } catch (const core::ELoadError &) {
+        return std::nullopt;
+    } catch (const core::EFOpenError &) {
         return std::nullopt;
     }
 }
@@ -74,14 +78,14 @@ bool THtmlDocument::LoadFile(const std::string &path) {
     m_lastError.clear();
     std::string bytes;
     try {
-        if (!core::ArchiveFileExists(path))
+        if (!m_files || !m_files->Exists(path))
             throw core::EFOpenError(path);
-        bytes = core::TComprStream(path).Take();
+        bytes = m_files->Read(path).Take();
     } catch (const core::ELoadError &e) {
         m_lastError = FromCp1251(e.what());
         return false;
-    } catch (const std::exception &) {
-        m_lastError = QStringLiteral("Can't locate file: ") + FromCp1251(path);
+    } catch (const core::EFOpenError &) {
+        m_lastError = texts::CantLocateFile() + FromCp1251(path);
         return false;
     }
     m_currentFile = path;

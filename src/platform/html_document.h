@@ -2,9 +2,10 @@
 // The document of an HTML viewer, usable without a widget (the hidden viewers of the phrase search
 // and the hit marking are bare THtmlDocument objects).
 //
-// Every page, style sheet and picture is read by program path through TComprStream, after
-// ArchiveFileExists, so the content archive comes before the disk. Relative references resolve
-// against the current file. Pages are Windows-1251 unless their head declares charset utf-8.
+// Every page, style sheet and picture is read by path through the collection's content source
+// (the archive before the disk). Paths are relative to the program folder; relative references
+// resolve against the current file. Pages are Windows-1251 unless their head declares charset
+// utf-8.
 #include "core/viewer/source_map.h"
 
 #include <QHash>
@@ -15,12 +16,17 @@
 #include <optional>
 #include <string>
 
+namespace core {
+class TContentSource;
+}
+
 namespace platform {
 
 class THtmlDocument : public QTextDocument {
     Q_OBJECT
 public:
-    explicit THtmlDocument(QObject *parent = nullptr);
+    // The source must outlive the document; without one, nothing can be loaded.
+    explicit THtmlDocument(const core::TContentSource *files, QObject *parent = nullptr);
 
     // Loads the page at a program path; a picture file (.gif .jpg .jpeg .bmp .png) becomes a page
     // with one img of it. On failure the shown document stays, LastError() tells why ("Can't locate
@@ -49,9 +55,10 @@ public:
     // Lines are those of the current layout; a block not laid out counts as one line.
     int FindText(const std::string &what, int from, bool wholeWord, bool matchCase);
 
-    // The bytes of a file by program path, or nullopt when neither archive nor disk has it (or the
-    // archive member is damaged).
-    static std::optional<std::string> ReadFile(const std::string &path);
+    // The bytes of a file by path, or nullopt when neither archive nor disk has it (or the archive
+    // member is damaged).
+    std::optional<std::string> ReadFile(const std::string &path) const;
+    const core::TContentSource *Files() const { return m_files; }
     // A page's bytes as text: Windows-1251, or UTF-8 when the page says so.
     static QString DecodeHtml(const std::string &html);
 
@@ -62,6 +69,7 @@ private:
     void SetSource(std::string html);
     void Invalidate();
 
+    const core::TContentSource *m_files;
     std::string m_currentFile;
     std::string m_source;
     QString m_lastError;

@@ -32,7 +32,8 @@ constexpr int kFindBottomZone = 20;
 
 } // namespace
 
-THtmlViewer::THtmlViewer(QWidget *parent) : QTextBrowser(parent), m_doc(new THtmlDocument(this)) {
+THtmlViewer::THtmlViewer(const core::TContentSource *files, QWidget *parent)
+    : QTextBrowser(parent), m_doc(new THtmlDocument(files, this)) {
     setDocument(m_doc);
     setOpenLinks(false);
     setOpenExternalLinks(false);

@@ -34,7 +34,8 @@ namespace platform {
 class THtmlViewer : public QTextBrowser {
     Q_OBJECT
 public:
-    explicit THtmlViewer(QWidget *parent = nullptr);
+    // Pages and pictures come from files, which must outlive the viewer.
+    explicit THtmlViewer(const core::TContentSource *files, QWidget *parent = nullptr);
 
     bool LoadFile(const std::string &path);
     void LoadFromString(const std::string &html);

@@ -1,7 +1,11 @@
 #include "platform/message_sink.h"
 
+#include "platform/qt_text.h"
+
 #include <QApplication>
 #include <QMessageBox>
+
+#include <cstdio>
 
 namespace platform {
 namespace {
@@ -18,9 +22,13 @@ void ShowMessage(TMessageKind kind, const QString &text, QWidget *parent) {
         Handler()(kind, text);
         return;
     }
-    // Unattended runs (scripts, CI) must not wait on a box nobody sees.
-    if (qEnvironmentVariableIsSet("QUILLMARK_NO_DIALOGS"))
+    // Unattended runs (scripts, CI) must not wait on a box nobody sees; the text goes to stderr.
+    if (qEnvironmentVariableIsSet("QUILLMARK_NO_DIALOGS")) {
+        const char *label = kind == TMessageKind::Error ? "error" : kind == TMessageKind::Warning ? "warning" : "info";
+        std::fprintf(stderr, "quillmark: %s: %s\n", label, text.toUtf8().constData());
+        std::fflush(stderr);
         return;
+    }
     const QString title = QApplication::applicationDisplayName();
     switch (kind) {
     case TMessageKind::Information:
@@ -33,6 +41,10 @@ void ShowMessage(TMessageKind kind, const QString &text, QWidget *parent) {
         QMessageBox::critical(parent, title, text);
         break;
     }
+}
+
+void TQtMessageSink::Message(core::TMessageKind kind, const std::string &text) {
+    ShowMessage(kind, FromCp1251(text), m_parent);
 }
 
 TMessageHandler SetMessageHandler(TMessageHandler handler) {

@@ -22,8 +22,22 @@ std::string ToCp1251(const QString &text) {
     return out;
 }
 
-QString PathFromCp1251(std::string_view bytes) { return FromCp1251(bytes); }
+QString PathFromCp1251(std::string_view bytes) {
+    return FromCp1251(bytes);
+}
 
-std::string PathToCp1251(const QString &path) { return ToCp1251(path); }
+std::string PathToCp1251(const QString &path) {
+    return ToCp1251(path);
+}
+
+QString QtPath(const std::filesystem::path &path) {
+    const std::u8string u8 = path.u8string();
+    return QString::fromUtf8(reinterpret_cast<const char *>(u8.data()), static_cast<qsizetype>(u8.size()));
+}
+
+std::filesystem::path FsPath(const QString &path) {
+    const QByteArray utf8 = path.toUtf8();
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
 
 } // namespace platform

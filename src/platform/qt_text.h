@@ -2,6 +2,7 @@
 // The one bridge between the program's Windows-1251 bytes and Qt's strings.
 #include <QString>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,8 @@ std::string ToCp1251(const QString &text);
 // Native file paths: the file system speaks UTF-8 here, the program Windows-1251.
 QString PathFromCp1251(std::string_view bytes);
 std::string PathToCp1251(const QString &path);
+// Native paths as the file system names them (any script), without a detour through Windows-1251.
+QString QtPath(const std::filesystem::path &path);
+std::filesystem::path FsPath(const QString &path);
 
 } // namespace platform

@@ -3,10 +3,12 @@
 #include "core/archive/archive_writer.h"
 #include "core/archive/compr_stream.h"
 #include "core/archive/fileinput.h"
-#include "core/startup/globals.h"
+#include "core/collection/collection.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -17,12 +19,11 @@ std::string Utf8Path(const std::filesystem::path &p) {
     return {reinterpret_cast<const char *>(u8.data()), u8.size()};
 }
 
-// The program folder is a temp folder holding the collection's archive and some loose files.
+// The program folder is a temp folder holding the collection's archive and some loose files; paths
+// are relative to it.
 class ContentStream : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedFolder = core::Globals().ProgramFolder;
-        core::Globals().ProgramFolder = dir.Folder();
         core::TArchiveWriter writer;
         writer.AddFile("rr.txt", "archive list");
         writer.AddFile("HtmlStart\\About\\index.htm", "archive page");
@@ -32,24 +33,21 @@ protected:
         testutil::WriteBytes(dir.Path() / "both.txt", "from the disk");
         testutil::WriteBytes(dir.Path() / "htmlstart" / "About" / "about.jpg", "disk picture");
         testutil::WriteBytes(dir.Path() / "Работы" / "Ёлка" / "Реферат.htm", "disk paper");
-        core::OpenArchive(dir.Folder() + "QM_bin.dat");
+        files.ProgramFolder = dir.Path();
+        files.Archive.OpenNative(dir.Path() / "QM_bin.dat");
     }
-    void TearDown() override {
-        core::CurrentArchive().Close();
-        core::Globals().ProgramFolder = savedFolder;
-    }
-    std::string Read(const std::string &path) { return core::TComprStream(path).Take(); }
+    std::string Read(const std::string &path) { return core::TComprStream(files, path).Take(); }
 
     testutil::TTempDir dir;
-    std::string savedFolder;
+    core::TCollection files;
 };
 
 TEST_F(ContentStream, archivePaths_readFromTheArchive) {
-    EXPECT_EQ(Read(dir.Folder() + "HtmlStart\\About\\index.htm"), "archive page");
-    EXPECT_EQ(Read(dir.Folder() + "htmlstart/about/INDEX.HTM"), "archive page");
-    EXPECT_EQ(Read("rr.txt"), "archive list") << "a bare name resolves from the archive root";
-    EXPECT_EQ(Read(dir.Folder() + "both.txt"), "from the archive") << "the archive comes first";
-    core::TComprStream stream(dir.Folder() + "rr.txt", core::fmShareDenyNone);
+    EXPECT_EQ(Read("HtmlStart\\About\\index.htm"), "archive page");
+    EXPECT_EQ(Read("htmlstart/about/INDEX.HTM"), "archive page");
+    EXPECT_EQ(Read("\\rr.txt"), "archive list") << "a leading separator starts at the root";
+    EXPECT_EQ(Read("both.txt"), "from the archive") << "the archive comes first";
+    core::TComprStream stream(files, "rr.txt", core::fmShareDenyNone);
     EXPECT_EQ(stream.Position(), 0u);
     EXPECT_EQ(stream.Size(), 12u);
 }
@@ -61,62 +59,78 @@ TEST_F(ContentStream, diskFallback_readsFilesTheArchiveLacks_matchingLetterCase)
         std::string expected;
     };
     const Case cases[] = {
-        {"exact disk name", dir.Folder() + "htmlstart/About/about.jpg", "disk picture"},
-        {"backslashes and other case", dir.Folder() + "HtmlStart\\ABOUT\\About.JPG", "disk picture"},
-        {"cyrillic folders in another case", dir.Folder() + W("РАБОТЫ\\ёлка\\реферат.HTM"), "disk paper"},
-        {"cyrillic exact", dir.Folder() + W("Работы\\Ёлка\\Реферат.htm"), "disk paper"},
+        {"exact disk name", "htmlstart/About/about.jpg", "disk picture"},
+        {"backslashes and other case", "HtmlStart\\ABOUT\\About.JPG", "disk picture"},
+        {"cyrillic folders in another case", W("РАБОТЫ\\ёлка\\реферат.HTM"), "disk paper"},
+        {"cyrillic exact", W("Работы\\Ёлка\\Реферат.htm"), "disk paper"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Read(c.path), c.expected);
-        EXPECT_TRUE(core::ArchiveFileExists(c.path));
+        EXPECT_TRUE(core::ArchiveFileExists(files, c.path));
     }
 }
 
 TEST_F(ContentStream, pathNowhere_raisesFileOpenErrorNamingIt) {
-    const std::string path = dir.Folder() + W("Нет\\файла.htm");
+    const std::string path = W("Нет\\файла.htm");
     try {
-        core::TComprStream stream(path);
+        core::TComprStream stream(files, path);
         ADD_FAILURE() << "no EFOpenError";
     } catch (const core::EFOpenError &e) {
         EXPECT_NE(std::string(e.what()).find(path), std::string::npos);
     }
-    EXPECT_THROW(core::TComprStream(dir.Folder() + "HtmlStart"), core::EFOpenError) << "a disk folder is no file";
-    EXPECT_THROW(core::TComprStream(""), core::EFOpenError);
+    EXPECT_THROW(core::TComprStream(files, "HtmlStart"), core::EFOpenError) << "a disk folder is no file";
+    EXPECT_THROW(core::TComprStream(files, ""), core::EFOpenError);
+    EXPECT_THROW(core::TComprStream(files, "..\\" + dir.Path().filename().string() + "\\both.txt"), core::EFOpenError)
+        << "nothing above the program folder";
 }
 
 TEST_F(ContentStream, damagedMember_raisesLoadError) {
     // Break the deflated member in place: its bytes are the last in the data area.
     const auto file = dir.Path() / "QM_bin.dat";
     std::string bytes = testutil::ReadBytes(file);
-    core::CurrentArchive().Close();
-    const auto &entries = [&]() -> const std::vector<core::TArchiveEntry> & {
-        core::OpenArchive(dir.Folder() + "QM_bin.dat");
-        return core::CurrentArchive().Entries();
-    }();
-    const auto &broken = entries[static_cast<size_t>(core::FindArchiveFile("Broken.htm"))];
+    const core::TArchiveEntry broken = files.Archive.Entries()[static_cast<size_t>(files.ArchiveEntry("Broken.htm"))];
+    const int64_t dataStart = files.Archive.DataStart();
+    files.Archive.Close();
     ASSERT_LT(broken.PackedSize, broken.UnpackedSize);
-    const auto at = static_cast<size_t>(core::CurrentArchive().DataStart() + broken.Offset);
+    const auto at = static_cast<size_t>(dataStart + broken.Offset);
     for (size_t i = 2; i < static_cast<size_t>(broken.PackedSize); ++i)
         bytes[at + i] = '\x5A';
     testutil::WriteBytes(file, bytes);
-    EXPECT_THROW(core::TComprStream(dir.Folder() + "Broken.htm"), core::ELoadError);
+    files.Archive.OpenNative(file);
+    EXPECT_THROW(Read("Broken.htm"), core::ELoadError);
 }
 
 TEST_F(ContentStream, archiveFileExists_asksTheDiskFirstThenTheArchive) {
-    EXPECT_TRUE(core::ArchiveFileExists(dir.Folder() + "HtmlStart\\About\\index.htm"));
-    EXPECT_TRUE(core::ArchiveFileExists("rr.txt"));
-    EXPECT_TRUE(core::ArchiveFileExists(dir.Folder() + "QM_bin.dat")) << "the disk holds it";
-    EXPECT_FALSE(core::ArchiveFileExists(dir.Folder() + "HtmlStart\\About")) << "a folder";
-    EXPECT_FALSE(core::ArchiveFileExists(dir.Folder() + "none.htm"));
-    EXPECT_FALSE(core::ArchiveFileExists(""));
+    EXPECT_TRUE(core::ArchiveFileExists(files, "HtmlStart\\About\\index.htm"));
+    EXPECT_TRUE(core::ArchiveFileExists(files, "rr.txt"));
+    EXPECT_TRUE(core::ArchiveFileExists(files, "QM_bin.dat")) << "the disk holds it";
+    EXPECT_FALSE(core::ArchiveFileExists(files, "HtmlStart\\About")) << "a folder";
+    EXPECT_FALSE(core::ArchiveFileExists(files, "none.htm"));
+    EXPECT_FALSE(core::ArchiveFileExists(files, ""));
 }
 
 TEST_F(ContentStream, noArchiveOpen_readsTheDiskOnly) {
-    core::CurrentArchive().Close();
-    EXPECT_EQ(Read(dir.Folder() + "both.txt"), "from the disk");
-    EXPECT_THROW(core::TComprStream(dir.Folder() + "rr.txt"), core::EFOpenError);
-    EXPECT_FALSE(core::ArchiveFileExists(dir.Folder() + "rr.txt"));
+    files.Archive.Close();
+    EXPECT_EQ(Read("both.txt"), "from the disk");
+    EXPECT_THROW(Read("rr.txt"), core::EFOpenError);
+    EXPECT_FALSE(core::ArchiveFileExists(files, "rr.txt"));
+}
+
+TEST_F(ContentStream, extractionFromTwoThreads_givesEachItsOwnBytes) {
+    // The search computes hints off the GUI thread while the reader reads pages.
+    std::atomic<int> wrong{0};
+    const auto reader = [&](const char *path, const std::string &expected) {
+        for (int i = 0; i < 400; ++i)
+            if (Read(path) != expected)
+                ++wrong;
+    };
+    std::thread a(reader, "Broken.htm", std::string(5000, 'b'));
+    std::thread b(reader, "HtmlStart\\About\\index.htm", "archive page");
+    reader("both.txt", "from the archive");
+    a.join();
+    b.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(DiskPath, nativePath_convertsSeparatorsAndCodePage) {

@@ -61,7 +61,7 @@ protected:
 
     // The folded last component of the entry found, or "-1".
     std::string Found(const std::string &path) const {
-        const int e = archive.FindFile(path);
+        const int e = archive.FindFile(path, base);
         if (e < 0)
             return "-1";
         const char *stored = archive.Entries()[static_cast<size_t>(e)].Name;
@@ -70,6 +70,7 @@ protected:
 
     testutil::TTempDir dir;
     core::TArchive archive;
+    std::string base; // the program folder that callers put before their paths
 };
 
 TEST_F(ArchiveLookup, pathsResolveOrNot_asTheFoldedLookupSays) {
@@ -112,7 +113,7 @@ TEST_F(ArchiveLookup, pathsResolveOrNot_asTheFoldedLookupSays) {
 }
 
 TEST_F(ArchiveLookup, basePrefix_isRemovedAfterFolding) {
-    archive.SetBase("C:\\Prog\\");
+    base = "C:\\Prog\\";
     EXPECT_EQ(Found("c:\\prog\\Struct.TXT"), "STRUCT.TXT");
     EXPECT_EQ(Found("C:/PROG/HtmlStart/About/index.htm"), "INDEX.HTM");
     EXPECT_EQ(Found("rr.txt"), "RR.TXT") << "a path without the prefix still resolves from the root";
@@ -120,16 +121,16 @@ TEST_F(ArchiveLookup, basePrefix_isRemovedAfterFolding) {
     EXPECT_EQ(Found("C:\\Prog"), "-1");
     EXPECT_EQ(Found("C:\\Other\\rr.txt"), "-1");
 
-    archive.SetBase("/home/u/qm/");
+    base = "/home/u/qm/";
     EXPECT_EQ(Found("/home/u/qm/HtmlStart\\About\\index.htm"), "INDEX.HTM");
     EXPECT_EQ(Found("/HOME/U/QM/rr.txt"), "RR.TXT");
 }
 
 TEST_F(ArchiveLookup, pathLengthLimit_is1023CharactersAfterWhichNothingIsFound) {
     const std::string name = "rr.txt";
-    archive.SetBase(std::string(1023 - name.size(), 'B'));
+    base = std::string(1023 - name.size(), 'B');
     EXPECT_EQ(Found(std::string(1023 - name.size(), 'b') + name), "RR.TXT");
-    archive.SetBase(std::string(1024 - name.size(), 'B'));
+    base = std::string(1024 - name.size(), 'B');
     EXPECT_EQ(Found(std::string(1024 - name.size(), 'b') + name), "-1");
 }
 
@@ -160,6 +161,7 @@ protected:
     }
     testutil::TTempDir dir;
     core::TArchive archive;
+    std::string base; // the program folder that callers put before their paths
 };
 
 TEST_F(ArchiveFirstEqualName, folderEntryHidesALaterFileOfTheSameName) {

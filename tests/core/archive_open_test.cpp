@@ -209,10 +209,8 @@ TEST_F(ArchiveOpen, openingAgain_replacesTheWholeState) {
     first.AddFile("one.txt", "1");
     first.Write(dir.Path() / "one.dat");
     archive.OpenNative(dir.Path() / "one.dat");
-    archive.SetBase("C:\\Prog\\");
     archive.OpenNative(Put(TGood().Bytes()));
     EXPECT_EQ(archive.FindFile("one.txt"), -1);
-    EXPECT_EQ(archive.FindFile("C:\\Prog\\a.txt"), -1) << "the base prefix is empty again";
     EXPECT_EQ(Extracted(archive, "a.txt"), kStored);
 }
 
@@ -249,6 +247,24 @@ TEST_F(ArchiveOpen, deflatedMemberLargerThanItsBytes_stillInflates) {
     EXPECT_EQ(Extracted(archive, "x"), "x");
 }
 
+TEST_F(ArchiveOpen, streamEndingCleanlyBeforeTheStatedSize_givesTheBytesProduced) {
+    // Other builders may overstate sizes; a stream that ends cleanly is not damage.
+    for (const int extra : {1, 1000}) {
+        SCOPED_TRACE(extra);
+        TGood g;
+        g.dir.entries[1].unpacked += extra;
+        archive.OpenNative(Put(g.Bytes()));
+        EXPECT_EQ(Extracted(archive, "b.txt"), kText);
+    }
+    // Cut inside the stream: no clean end, so still damage.
+    TGood g;
+    g.dir.entries[1].packed -= 6;
+    g.dir.entries[1].unpacked += 1;
+    archive.OpenNative(Put(g.Bytes()));
+    core::TMemoryStream stream;
+    EXPECT_THROW(archive.Extract(archive.FindFile("b.txt"), stream), core::ELoadError);
+}
+
 TEST_F(ArchiveOpen, damagedMember_raisesLoadErrorOnExtractionOnly) {
     struct Case {
         const char *name;
@@ -257,7 +273,6 @@ TEST_F(ArchiveOpen, damagedMember_raisesLoadErrorOnExtractionOnly) {
     const Case cases[] = {
         {"data does not inflate",
          [](TGood &g) { g.data.replace(g.dir.entries[1].offset + 2, 20, std::string(20, '\x33')); }},
-        {"inflates to fewer bytes than stated", [](TGood &g) { g.dir.entries[1].unpacked += 1; }},
         {"inflates to more bytes than stated", [](TGood &g) { g.dir.entries[1].unpacked -= 1; }},
         {"huge unpacked size behind a few bytes", [](TGood &g) { g.dir.entries[1].unpacked = 0x7FFFFFFF; }},
         {"packed size cut short", [](TGood &g) { g.dir.entries[1].packed -= 4; }},

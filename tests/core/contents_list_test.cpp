@@ -1,10 +1,10 @@
 #include "archive_test_util.h"
+#include "collection_test_util.h"
 
 #include "core/archive/archive_writer.h"
 #include "core/archive/fileinput.h"
 #include "core/contents/contents_list.h"
 #include "core/layout/rdata.h"
-#include "core/startup/globals.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -113,25 +113,14 @@ TEST(ContentsList, addLine_reportsWhetherTheLineMadeAnEntry) {
 
 class ContentsListFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved = core::Globals();
-        core::CurrentArchive().Close();
-        core::Globals().ProgramFolder = dir.Folder();
-    }
-    void TearDown() override {
-        core::CurrentArchive().Close();
-        core::Globals() = saved;
-    }
-
-    testutil::TTempDir dir;
-    core::TGlobals saved;
+    testutil::TFolderCollection files;
 };
 
 TEST_F(ContentsListFile, crLfFile_readsLinesAsTheLineReaderEndsThem) {
     // The LF after each CR is dropped; the last line has no line end.
-    testutil::WriteBytes(dir.Path() / "Works" / "tree.lst",
+    testutil::WriteBytes(files.Path() / "Works" / "tree.lst",
                          W("Works\\a.htm;История\r\n\tWorks\\b.htm=120;Реформы\r\n\r\n\t\tWorks\\c.htm;Итоги"));
-    const auto entries = core::ReadContentsList("Works\\tree.lst");
+    const auto entries = core::ReadContentsList(files, "Works\\tree.lst");
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0], (core::TContentsEntry{W("История"), "Works\\a.htm", 0, -1}));
     EXPECT_EQ(entries[1], (core::TContentsEntry{W("Реформы"), "Works\\b.htm=120", 1, 0}));
@@ -141,16 +130,16 @@ TEST_F(ContentsListFile, crLfFile_readsLinesAsTheLineReaderEndsThem) {
 TEST_F(ContentsListFile, archiveMember_winsOverTheDiskFile) {
     core::TArchiveWriter writer;
     writer.AddFile("Works\\tree.lst", "a.htm;From the archive\r");
-    writer.Write(dir.Path() / "QM_bin.dat");
-    testutil::WriteBytes(dir.Path() / "Works" / "tree.lst", "a.htm;From the disk\r");
-    core::OpenArchive(dir.Folder() + "QM_bin.dat");
-    const auto entries = core::ReadContentsList("Works\\tree.lst");
+    writer.Write(files.Path() / "QM_bin.dat");
+    testutil::WriteBytes(files.Path() / "Works" / "tree.lst", "a.htm;From the disk\r");
+    files.OpenArchive("QM_bin.dat");
+    const auto entries = core::ReadContentsList(files, "Works\\tree.lst");
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].Caption, "From the archive");
 }
 
 TEST_F(ContentsListFile, missingFile_throwsTheFileOpenError) {
-    EXPECT_THROW(core::ReadContentsList("Works\\none.lst"), core::EFOpenError);
+    EXPECT_THROW(core::ReadContentsList(files, "Works\\none.lst"), core::EFOpenError);
 }
 
 TEST(ContentsSections, htmltreeRecordsOnly_inLayoutOrder) {

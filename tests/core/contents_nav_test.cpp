@@ -3,7 +3,6 @@
 #include "core/text/codepage.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 
 namespace {

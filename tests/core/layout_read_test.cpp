@@ -1,6 +1,6 @@
+#include "core/collection/collection.h"
+#include "core/layout/layout_fields.h"
 #include "core/layout/read_struct.h"
-#include "core/layout/str_helpers.h"
-#include "core/startup/globals.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -18,15 +18,9 @@ constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) {
 
 class ReadLayoutLines : public ::testing::Test {
 protected:
-    void SetUp() override {
-        core::Globals() = core::TGlobals{};
-        core::Globals().CollectionFolder = "Essays\\";
-    }
-    void TearDown() override { core::Globals() = core::TGlobals{}; }
-
     static TDynamicDataArray Read(const Lines &lines) {
         TDynamicDataArray records;
-        core::ReadLayoutLines(lines, records);
+        core::ReadLayoutLines(lines, "Essays\\", records);
         return records;
     }
 };
@@ -419,7 +413,7 @@ TEST_F(ReadLayoutLines, workpath_lastLineWinsAndValueIsTakenUnchanged) {
         Lines lines;
         std::string expected;
     } const cases[] = {
-        {"no *workpath= keeps the default", {"*edit"}, "C:\\Program Files\\Velmora\\"},
+        {"no *workpath= gives none", {"*edit"}, ""},
         {"one line", {"*WorkPath=D:\\Notes\\Velmora\\"}, "D:\\Notes\\Velmora\\"},
         {"the later of two lines wins",
          {"*workpath=D:\\First\\", "*btn", "*workpath=E:\\Second\\ ; x"},
@@ -428,17 +422,16 @@ TEST_F(ReadLayoutLines, workpath_lastLineWinsAndValueIsTakenUnchanged) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        core::Globals().WorkFolder = "C:\\Program Files\\Velmora\\";
-        Read(c.lines);
-        EXPECT_EQ(core::Globals().WorkFolder, c.expected);
+        TDynamicDataArray records;
+        EXPECT_EQ(core::ReadLayoutLines(c.lines, "", records).value_or(""), c.expected);
     }
 }
 
 TEST_F(ReadLayoutLines, replacesTheArrayContent) {
     TDynamicDataArray records(3);
-    core::ReadLayoutLines({"*edit idnf=textedit"}, records);
+    core::ReadLayoutLines({"*edit idnf=textedit"}, "", records);
     ASSERT_EQ(records.size(), 1u);
-    core::ReadLayoutLines({}, records);
+    core::ReadLayoutLines({}, "", records);
     EXPECT_TRUE(records.empty());
 }
 
@@ -485,7 +478,7 @@ TEST(AlignOfWord, table_codesAndOtherWords) {
     }
 }
 
-TEST(PortableDrivePath, drivePathsMoveToTheDataFolder) {
+TEST(WorkFolderFor, drivePathsMoveToTheDataFolder) {
 #ifdef _WIN32
     GTEST_SKIP() << "drive paths stay as they are on Windows";
 #endif
@@ -494,22 +487,23 @@ TEST(PortableDrivePath, drivePathsMoveToTheDataFolder) {
         const char *data;
         std::string expected;
     } const cases[] = {
-        {"C:\\Program Files\\Velmora\\", "/home/u/.local/share/", "/home/u/.local/share/Velmora/"},
-        {"C:\\Program Files\\Velmora\\", "/home/u/.local/share", "/home/u/.local/share/Velmora/"},
-        {"d:/notes/work", "/data/", "/data/work/"},
+        {"C:\\Program Files\\Velmora\\", "/home/u/.local/share/", "/home/u/.local/share/Velmora"},
+        {"C:\\Program Files\\Velmora\\", "/home/u/.local/share", "/home/u/.local/share/Velmora"},
+        {"d:/notes/work", "/data/", "/data/work"},
         {"D:\\", "/data/", "/data/"},
         {"/home/u/work/", "/data/", "/home/u/work/"},
-        {"work\\notes\\", "/data/", "work\\notes\\"},
+        {"work\\notes\\", "/data/", "work/notes/"},
         {"C:", "/data/", "C:"},
-        {"1:\\x\\", "/data/", "1:\\x\\"},
+        {"1:\\x\\", "/data/", "1:/x/"},
         {"", "/data/", ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(core::PortableDrivePath(c.path, c.data), c.expected);
+        EXPECT_EQ(core::WorkFolderFor(c.path, c.data).lexically_normal(),
+                  std::filesystem::path(c.expected).lexically_normal());
     }
-    EXPECT_EQ(core::PortableDrivePath(core::TGlobals{}.WorkFolder, "/data/"), "/data/Velmora/")
-        << "the stored default moves to <data>/Velmora/";
+    EXPECT_EQ(core::WorkFolderFor(core::kDefaultWorkFolder, "/data/"), std::filesystem::path("/data/Velmora"))
+        << "the stored default moves to <data>/Velmora";
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "search_test_util.h"
 
 #include "core/archive/archive_writer.h"
+#include "core/collection/collection.h"
 #include "core/layout/read_struct.h"
-#include "core/search/html_text.h"
+#include "core/search/html_visible_text.h"
 #include "core/search/index_builder.h"
-#include "core/startup/open_collection.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -87,10 +87,11 @@ TEST(IndexBuilder, builtIndex_isReadBackByTheEngine) {
     builder.AddText("c.htm", "C", W("<p>Сельское хозяйство</p>"));
     folder.WriteKeywords(builder.KeywordIndex());
     folder.WriteFiles(builder.FileIndex());
-    EXPECT_EQ(Refs(searchtest::RunIndexSearch(W("ГОР")).Hits), (Strings{"a.htm", "b.htm"}));
-    EXPECT_EQ(Refs(searchtest::RunIndexSearch(W("город"), core::kAnyWord, true).Hits), (Strings{"a.htm"}));
-    EXPECT_EQ(Refs(searchtest::RunIndexSearch(W("город хозяйство"), core::kAllWords).Hits), (Strings{}));
-    EXPECT_EQ(Refs(searchtest::RunIndexSearch(W("город хозяйство")).Hits), (Strings{"a.htm", "b.htm", "c.htm"}));
+    EXPECT_EQ(Refs(searchtest::RunIndexSearch(folder, W("ГОР")).Hits), (Strings{"a.htm", "b.htm"}));
+    EXPECT_EQ(Refs(searchtest::RunIndexSearch(folder, W("город"), core::kAnyWord, true).Hits), (Strings{"a.htm"}));
+    EXPECT_EQ(Refs(searchtest::RunIndexSearch(folder, W("город хозяйство"), core::kAllWords).Hits), (Strings{}));
+    EXPECT_EQ(Refs(searchtest::RunIndexSearch(folder, W("город хозяйство")).Hits),
+              (Strings{"a.htm", "b.htm", "c.htm"}));
 }
 
 constexpr const char *kTree = "*tree\r\nidnf=";
@@ -100,9 +101,6 @@ constexpr const char *kTreeKeys = ";\r\nwidth=200;\r\nselectcolor=0,0,128; selec
 class CollectionIndex : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = core::Globals();
-        savedLayout = core::Layout();
-        core::TIndexCache::Instance().Clear();
         core::TArchiveWriter writer;
         writer.AddFile("rr.txt", W("Papers\tWorks\tQM\tРефераты\t\r\n\r\nend\r\n"));
         writer.AddFile("struct.txt", std::string(kTree) + "htmltree" + kTreeKeys + "tree1.lst; number=1\r\n" + kTree +
@@ -120,28 +118,22 @@ protected:
         writer.AddFile("Works\\img\\p.jpg", "jpeg");
         writer.AddFile("Other\\x.htm", W("<p>Чужой текст</p>"));
         writer.Write(dir.Path() / "QM_bin.dat");
-        ASSERT_TRUE(core::OpenCollection(dir.Folder()));
-    }
-    void TearDown() override {
-        core::CurrentArchive().Close();
-        core::TIndexCache::Instance().Clear();
-        core::Globals() = saved;
-        core::Layout() = savedLayout;
+        collection = core::OpenCollection(dir.Path());
+        ASSERT_TRUE(collection->Listed);
     }
 
     testutil::TTempDir dir;
-    core::TGlobals saved;
-    core::TDynamicDataArray savedLayout;
+    std::unique_ptr<core::TCollection> collection;
 };
 
 TEST_F(CollectionIndex, openCollection_setsTheSettingsTheReaderSets) {
-    const auto &g = core::Globals();
-    EXPECT_EQ(g.ProgramFolder, dir.Folder());
+    const auto &g = *collection;
+    EXPECT_EQ(g.ProgramFolder, dir.Path());
     EXPECT_EQ(g.CollectionCode, "QM");
     EXPECT_EQ(g.CollectionFolder, "Works\\");
     EXPECT_EQ(g.CollectionTitle, W("Рефераты"));
-    ASSERT_EQ(core::ContentsSections(core::Layout()).size(), 2u);
-    EXPECT_EQ(core::ContentsSections(core::Layout())[1]->ListFile, "Works\\tree2.lst");
+    ASSERT_EQ(core::ContentsSections(g.LayoutRecords).size(), 2u);
+    EXPECT_EQ(core::ContentsSections(g.LayoutRecords)[1]->ListFile, "Works\\tree2.lst");
 }
 
 TEST_F(CollectionIndex, texts_comeInContentsOrderThenTheArchivesOtherPages) {
@@ -151,13 +143,13 @@ TEST_F(CollectionIndex, texts_comeInContentsOrderThenTheArchivesOtherPages) {
         {"Sub\\c.html", "Works\\Sub\\c.html", W("Третий")},
         {"d.htm", "Works\\d.htm", ""},
     };
-    EXPECT_EQ(core::CollectionTexts(), expected)
+    EXPECT_EQ(core::CollectionTexts(*collection), expected)
         << "the scroll part is ignored, a text is listed once whatever its case, texts outside the collection "
            "folder and pictures are left out, and pages found only in the archive come last, named in lower case";
 }
 
 TEST_F(CollectionIndex, writeCollectionIndex_writesBothFilesForTheReader) {
-    const auto summary = core::WriteCollectionIndex(dir.Path() / "Works");
+    const auto summary = core::WriteCollectionIndex(*collection, dir.Path() / "Works");
     EXPECT_EQ(summary.Texts, 4u);
     EXPECT_EQ(testutil::ReadBytes(dir.Path() / "Works" / "QM_files.idx"),
               "b.htm#:#" + W("Текст Б") + "\r\na.htm#:#" + W("Без заголовка") + "\r\nSub\\c.html#:#" + W("Третий") +
@@ -166,14 +158,14 @@ TEST_F(CollectionIndex, writeCollectionIndex_writesBothFilesForTheReader) {
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "Works" / "QM_files.idx.part"));
 
     // The archive holds no index, so the reader's engine finds the files on the disk.
-    const auto run = searchtest::RunIndexSearch(W("город"));
+    const auto run = searchtest::RunIndexSearch(*collection, W("город"));
     EXPECT_EQ(run.Hits, (searchtest::THits{{"b.htm", W("Текст Б")}, {"a.htm", W("Без заголовка")}}));
-    EXPECT_EQ(Refs(searchtest::RunIndexSearch(W("село деревня")).Hits), (Strings{"Sub\\c.html", "d.htm"}));
-    EXPECT_TRUE(searchtest::RunIndexSearch(W("чужой")).Hits.empty());
+    EXPECT_EQ(Refs(searchtest::RunIndexSearch(*collection, W("село деревня")).Hits), (Strings{"Sub\\c.html", "d.htm"}));
+    EXPECT_TRUE(searchtest::RunIndexSearch(*collection, W("чужой")).Hits.empty());
 }
 
 TEST_F(CollectionIndex, textWithoutTitleOrCaption_isNamedByItsFileName) {
-    core::CurrentArchive().Close();
+    collection.reset();
     core::TArchiveWriter writer;
     writer.AddFile("rr.txt", "Papers\tWorks\tQM\tT\t\r\n\r\nend\r\n");
     writer.AddFile("struct.txt", std::string(kTree) + "htmltree" + kTreeKeys + "tree1.lst; number=1\r\n");
@@ -181,30 +173,19 @@ TEST_F(CollectionIndex, textWithoutTitleOrCaption_isNamedByItsFileName) {
     writer.AddFile("Works\\a.htm", "<p>text</p>");
     writer.AddFile("Works\\e.htm", "<p>other</p>");
     writer.Write(dir.Path() / "QM_bin.dat");
-    ASSERT_TRUE(core::OpenCollection(dir.Folder()));
-    core::WriteCollectionIndex(dir.Path() / "out");
+    collection = core::OpenCollection(dir.Path());
+    core::WriteCollectionIndex(*collection, dir.Path() / "out");
     EXPECT_EQ(testutil::ReadBytes(dir.Path() / "out" / "QM_files.idx"), "a.htm#:#a.htm\r\ne.htm#:#e.htm\r\n");
 }
 
 TEST_F(CollectionIndex, missingContentsList_failsTheBuild) {
-    core::Layout()[0].ListFile = "Works\\none.lst";
-    EXPECT_THROW(core::CollectionTexts(), core::EFOpenError);
+    collection->LayoutRecords[0].ListFile = "Works\\none.lst";
+    EXPECT_THROW(core::CollectionTexts(*collection), core::EFOpenError);
 }
 
 TEST(OpenCollection, folderWithoutArchive_throwsTheFileOpenError) {
-    const core::TGlobals saved = core::Globals();
     testutil::TTempDir dir;
-    EXPECT_THROW(core::OpenCollection(dir.Folder()), core::EFOpenError);
-    core::CurrentArchive().Close();
-    core::Globals() = saved;
-}
-
-TEST(ProgramFolderOf, nativeFolder_becomesAnAbsoluteProgramPathWithASeparator) {
-    EXPECT_EQ(core::ProgramFolderOf("/tmp/a/../b"), "/tmp/b/");
-    EXPECT_EQ(core::ProgramFolderOf("/tmp/b/"), "/tmp/b/");
-    const std::string relative = core::ProgramFolderOf("x");
-    EXPECT_EQ(relative.front(), '/');
-    EXPECT_EQ(relative.substr(relative.size() - 2), "x/");
+    EXPECT_THROW(core::OpenCollection(dir.Path()), core::EFOpenError);
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 #include "search_test_util.h"
 
 #include "core/archive/archive_writer.h"
+#include "core/archive/compr_stream.h"
 #include "core/contents/contents_list.h"
 #include "core/search/make_find.h"
-#include "core/search/string_utils.h"
+#include "core/search/word_split.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -97,7 +98,7 @@ TEST_F(SearchIndex, queryCases_findTheTextsOfTheMatchingKeywordsInFileIndexOrder
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto run = RunIndexSearch(c.query, c.mode, c.wholeWord, c.matchCase);
+        const auto run = RunIndexSearch(folder, c.query, c.mode, c.wholeWord, c.matchCase);
         EXPECT_FALSE(run.NoGoodWords);
         EXPECT_EQ(Refs(run.Hits), c.refs);
         EXPECT_EQ(run.Result, !c.refs.empty());
@@ -105,13 +106,13 @@ TEST_F(SearchIndex, queryCases_findTheTextsOfTheMatchingKeywordsInFileIndexOrder
 }
 
 TEST_F(SearchIndex, hits_carryTheTitlesOfTheFileIndex) {
-    const auto run = RunIndexSearch(W("западный"));
+    const auto run = RunIndexSearch(folder, W("западный"));
     EXPECT_EQ(run.Hits, (searchtest::THits{{"d.htm", W("Дельта")}, {"e.htm", W("Эпсилон")}}));
 }
 
 TEST_F(SearchIndex, queryWithoutAWordOfThreeLetters_raisesIsNoGoodWordsBeforeReadingAnything) {
     int idle = 0;
-    core::TMakeFind engine;
+    core::TMakeFind engine(folder);
     engine.OnIdle = [&] { ++idle; };
     const auto run = RunIndexSearch(engine, W("и на по"));
     EXPECT_TRUE(run.NoGoodWords);
@@ -121,17 +122,17 @@ TEST_F(SearchIndex, queryWithoutAWordOfThreeLetters_raisesIsNoGoodWordsBeforeRea
 
 TEST_F(SearchIndex, numberListEndingWithColon_voidsThePair) {
     folder.WriteKeywords(CrLfLines({W("мир\t:3:"), W("труд\t:1")}));
-    const auto run = RunIndexSearch(W("мир"));
+    const auto run = RunIndexSearch(folder, W("мир"));
     EXPECT_FALSE(run.Result);
     EXPECT_TRUE(run.Hits.empty());
     // Together with another word's numbers the empty piece disappears, as the lists are joined first.
-    const auto both = RunIndexSearch(W("мир труд"));
+    const auto both = RunIndexSearch(folder, W("мир труд"));
     EXPECT_EQ(Refs(both.Hits), (Strings{"a.htm", "c.htm"}));
 }
 
 TEST_F(SearchIndex, badNumberAfterAHit_abandonsThePairButKeepsWhatWasAppended) {
     folder.WriteKeywords(CrLfLines({W("мир\t:1:x:3")}));
-    const auto run = RunIndexSearch(W("мир"));
+    const auto run = RunIndexSearch(folder, W("мир"));
     EXPECT_FALSE(run.Result) << "the file phase did not end";
     EXPECT_EQ(Refs(run.Hits), (Strings{"a.htm"})) << "line 1 came before the number that does not convert";
 }
@@ -140,7 +141,7 @@ TEST_F(SearchIndex, fileLineWithoutTitle_givesAnEmptyTitle) {
     folder.WriteFiles(
         CrLfLines({"a.htm#:#", "b.htm", "", "d.htm#:#" + W(" Дельта "), "e.htm#:#" + W(" Эпсилон ") + "#:#x"}));
     folder.WriteKeywords(CrLfLines({W("мир\t:1:2:3:4:5")}));
-    const auto run = RunIndexSearch(W("мир"));
+    const auto run = RunIndexSearch(folder, W("мир"));
     EXPECT_EQ(run.Hits,
               (searchtest::THits{{"a.htm", ""}, {"b.htm", "b.htm"}, {"d.htm", W(" Дельта ")}, {"e.htm", W("Эпсилон")}}))
         << "a line without #:# is titled by its name; an empty line describes no text; a title is trimmed only "
@@ -176,21 +177,21 @@ TEST_F(SearchIndex, keywordLineShapes_keywordIsTheBytesBeforeTheSeparatorBeforeT
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Refs(RunIndexSearch(c.query, core::kAnyWord, c.wholeWord).Hits), c.refs);
+        EXPECT_EQ(Refs(RunIndexSearch(folder, c.query, core::kAnyWord, c.wholeWord).Hits), c.refs);
     }
 }
 
 TEST_F(SearchIndex, lineEnds_onlyCrEndsALineAndLfBytesAreDropped) {
     // "ми\nр" reads as "мир"; a file with bare LF line ends is one line whose keyword is the first one.
     folder.WriteKeywords(W("ми\nр\t:1\r\nтр\nуд\n\t:2\r"));
-    EXPECT_EQ(Refs(RunIndexSearch(W("мир"), core::kAnyWord, true).Hits), (Strings{"a.htm"}));
-    EXPECT_EQ(Refs(RunIndexSearch(W("труд"), core::kAnyWord, true).Hits), (Strings{"b.htm"}));
+    EXPECT_EQ(Refs(RunIndexSearch(folder, W("мир"), core::kAnyWord, true).Hits), (Strings{"a.htm"}));
+    EXPECT_EQ(Refs(RunIndexSearch(folder, W("труд"), core::kAnyWord, true).Hits), (Strings{"b.htm"}));
     // Bare LF line ends make one line: keyword "мир", number list ":1труд\t:2", which does not convert.
     folder.WriteKeywords(W("мир\t:1\nтруд\t:2\n"));
     for (const auto &[query, lines] : {std::pair{W("мир"), 2}, std::pair{W("труд"), 1}}) {
         SCOPED_TRACE(query);
         int idle = 0;
-        core::TMakeFind engine;
+        core::TMakeFind engine(folder);
         engine.OnIdle = [&] { ++idle; };
         EXPECT_TRUE(RunIndexSearch(engine, query, core::kAnyWord, true).Hits.empty());
         EXPECT_EQ(idle, lines) << "one keyword line, and a file line only when the keyword matched";
@@ -198,11 +199,11 @@ TEST_F(SearchIndex, lineEnds_onlyCrEndsALineAndLfBytesAreDropped) {
     // The file index reads the same way.
     folder.WriteKeywords(CrLfLines({W("мир\t:2")}));
     folder.WriteFiles("a.htm#:#A\rb.h\ntm#:#B\r");
-    EXPECT_EQ(RunIndexSearch(W("мир")).Hits, (searchtest::THits{{"b.htm", "B"}}));
+    EXPECT_EQ(RunIndexSearch(folder, W("мир")).Hits, (searchtest::THits{{"b.htm", "B"}}));
 }
 
 TEST_F(SearchIndex, andWhoseSecondWordSharesNoText_findsNothing) {
-    const auto run = RunIndexSearch(W("северо 1812"), core::kAllWords, true);
+    const auto run = RunIndexSearch(folder, W("северо 1812"), core::kAllWords, true);
     EXPECT_FALSE(run.Result);
     EXPECT_TRUE(run.Hits.empty());
 }
@@ -212,7 +213,7 @@ TEST_F(SearchIndex, onIdle_isCalledOncePerLineReadFromEitherFile) {
     folder.WriteKeywords(CrLfLines({W("мир\t:1"), W("труд\t:2"), "x\t:3"}));
     folder.WriteFiles(CrLfLines({"a.htm#:#A", "b.htm#:#B"}));
     int idle = 0;
-    core::TMakeFind engine;
+    core::TMakeFind engine(folder);
     engine.OnIdle = [&] { ++idle; };
     const auto run = RunIndexSearch(engine, W("мир труд"));
     EXPECT_EQ(Refs(run.Hits), (Strings{"a.htm", "b.htm"}));
@@ -221,7 +222,7 @@ TEST_F(SearchIndex, onIdle_isCalledOncePerLineReadFromEitherFile) {
 
 TEST_F(SearchIndex, stopRequestedInOnIdle_endsTheSearchWithoutHits) {
     int idle = 0;
-    core::TMakeFind engine;
+    core::TMakeFind engine(folder);
     engine.OnIdle = [&] {
         ++idle;
         engine.StopRequested = true;
@@ -236,7 +237,7 @@ TEST_F(SearchIndex, stopRequestedInOnIdle_endsTheSearchWithoutHits) {
 TEST_F(SearchIndex, stopRequestedDuringTheFilePhase_appendsNothing) {
     int idle = 0;
     const int keywordLines = static_cast<int>(kKeywordLines.size()) + 1;
-    core::TMakeFind engine;
+    core::TMakeFind engine(folder);
     engine.OnIdle = [&] {
         if (++idle > keywordLines)
             engine.StopRequested = true;
@@ -249,20 +250,21 @@ TEST_F(SearchIndex, stopRequestedDuringTheFilePhase_appendsNothing) {
 TEST_F(SearchIndex, missingFileIndex_warnsWithItsPathAndFindsNothing) {
     std::filesystem::remove(folder.Path() / "Works" / "QM_files.idx");
     TRecordingMessages messages;
-    core::TMakeFind engine;
+    core::TMakeFind engine(folder);
     engine.Messages = &messages;
     const auto run = RunIndexSearch(engine, W("мир"));
     EXPECT_FALSE(run.Result);
     EXPECT_TRUE(run.Hits.empty());
-    const std::string path = folder.Folder() + "Works\\QM_files.idx";
-    EXPECT_EQ(messages.Warnings, (Strings{W("Индексный файл не найден (") + path + ")"}));
-    EXPECT_EQ(core::CollectionIndexPair()[1], path);
+    const std::string shown = core::PathToCp1251(folder.Path() / "Works" / "QM_files.idx");
+    EXPECT_EQ(messages.Warnings, (Strings{W("Индексный файл не найден (") + shown + ")"}))
+        << "the warning names the file on the disk";
+    EXPECT_EQ(core::CollectionIndexPair(folder)[1], "Works\\QM_files.idx");
 }
 
 TEST_F(SearchIndex, missingKeywordIndex_skipsThePairSilently) {
     std::filesystem::remove(folder.Path() / "Works" / "QM_keywords.idx");
     TRecordingMessages messages;
-    core::TMakeFind engine;
+    core::TMakeFind engine(folder);
     engine.Messages = &messages;
     const auto run = RunIndexSearch(engine, W("мир"));
     EXPECT_FALSE(run.Result);
@@ -274,7 +276,7 @@ TEST_F(SearchIndex, failureWhileScanningAWord_warnsAndKeepsWhatTheWordGathered) 
     folder.WriteKeywords(CrLfLines({W("мир\t:1"), W("мирный\t:2"), W("труд\t:3")}));
     int idle = 0;
     TRecordingMessages messages;
-    core::TMakeFind engine;
+    core::TMakeFind engine(folder);
     engine.Messages = &messages;
     engine.OnIdle = [&] {
         if (++idle == 2)
@@ -296,7 +298,7 @@ TEST_F(SearchIndex, progressBar_stepsEvery50000BytesOverAllWords) {
     ASSERT_EQ(bytes.size(), 120000u);
     folder.WriteKeywords(bytes);
     TRecordingProgress progress;
-    core::TMakeFind engine;
+    core::TMakeFind engine(folder);
     engine.Progress = &progress;
     RunIndexSearch(engine, W("мир труд"));
     EXPECT_EQ(progress.Events, (Strings{"max 4", "pos 0", "show", "pos 1", "pos 2", "pos 3", "pos 4", "hide"}));
@@ -305,11 +307,10 @@ TEST_F(SearchIndex, progressBar_stepsEvery50000BytesOverAllWords) {
 TEST_F(SearchIndex, severalPairs_searchEachInTurnUnderTheAllSectionsProgress) {
     folder.Write("Other/QM_keywords.idx", CrLfLines({W("мир\t:2")}));
     folder.Write("Other/QM_files.idx", CrLfLines({"x.htm#:#X", "y.htm#:#Y"}));
-    const auto pair = core::CollectionIndexPair();
-    const Strings pairs = {pair[0], pair[1], folder.Folder() + "Other\\QM_keywords.idx",
-                           folder.Folder() + "Other\\QM_files.idx"};
+    const auto pair = core::CollectionIndexPair(folder);
+    const Strings pairs = {pair[0], pair[1], std::string("Other\\QM_keywords.idx"), std::string("Other\\QM_files.idx")};
     TRecordingProgress pairProgress;
-    core::TMakeFind engine;
+    core::TMakeFind engine(folder);
     engine.PairProgress = &pairProgress;
     const auto run = RunIndexSearch(engine, W("мир"), core::kAnyWord, true, false, pairs);
     EXPECT_TRUE(run.Result);
@@ -319,7 +320,7 @@ TEST_F(SearchIndex, severalPairs_searchEachInTurnUnderTheAllSectionsProgress) {
 
     // Three paths are one pair: no progress window, and the odd path is ignored.
     TRecordingProgress single;
-    core::TMakeFind second;
+    core::TMakeFind second(folder);
     second.PairProgress = &single;
     const auto one = RunIndexSearch(second, W("мир"), core::kAnyWord, true, false, {pairs[0], pairs[1], pairs[2]});
     EXPECT_EQ(Refs(one.Hits), (Strings{"a.htm", "g.htm"}));
@@ -329,9 +330,9 @@ TEST_F(SearchIndex, severalPairs_searchEachInTurnUnderTheAllSectionsProgress) {
 TEST_F(SearchIndex, secondPairAfterAFailedOne_stillRuns) {
     folder.Write("Other/QM_keywords.idx", CrLfLines({W("мир\t:1")}));
     folder.Write("Other/QM_files.idx", CrLfLines({"x.htm#:#X"}));
-    const Strings pairs = {folder.Folder() + "Missing\\QM_keywords.idx", folder.Folder() + "Missing\\QM_files.idx",
-                           folder.Folder() + "Other\\QM_keywords.idx", folder.Folder() + "Other\\QM_files.idx"};
-    core::TMakeFind engine;
+    const Strings pairs = {std::string("Missing\\QM_keywords.idx"), std::string("Missing\\QM_files.idx"),
+                           std::string("Other\\QM_keywords.idx"), std::string("Other\\QM_files.idx")};
+    core::TMakeFind engine(folder);
     const auto run = RunIndexSearch(engine, W("мир"), core::kAnyWord, false, false, pairs);
     EXPECT_EQ(Refs(run.Hits), (Strings{"x.htm"}));
 }
@@ -341,29 +342,29 @@ TEST_F(SearchIndex, indexInTheArchive_winsOverTheDiskAndIsKeptForLaterSearches) 
     writer.AddFile("Works\\QM_keywords.idx", CrLfLines({W("мир\t:2")}));
     writer.AddFile("Works\\QM_files.idx", CrLfLines(kFileLines));
     writer.Write(folder.Path() / "QM_bin.dat");
-    core::OpenArchive(folder.Folder() + "QM_bin.dat");
-    EXPECT_EQ(Refs(RunIndexSearch(W("мир"), core::kAnyWord, true).Hits), (Strings{"b.htm"}));
-    const auto first = core::TIndexCache::Instance().Open(core::CollectionIndexPair()[0]);
-    const auto again = core::TIndexCache::Instance().Open(core::CollectionIndexPair()[0]);
+    folder.OpenArchive("QM_bin.dat");
+    EXPECT_EQ(Refs(RunIndexSearch(folder, W("мир"), core::kAnyWord, true).Hits), (Strings{"b.htm"}));
+    const auto first = folder.IndexCache.Open(folder, core::CollectionIndexPair(folder)[0]);
+    const auto again = folder.IndexCache.Open(folder, core::CollectionIndexPair(folder)[0]);
     EXPECT_EQ(first.get(), again.get()) << "the member is inflated once";
-    EXPECT_EQ(RunIndexSearch(W("мир"), core::kAnyWord, true).Hits.size(), 1u);
+    EXPECT_EQ(RunIndexSearch(folder, W("мир"), core::kAnyWord, true).Hits.size(), 1u);
 }
 
 TEST_F(SearchIndex, diskIndexChangedBetweenSearches_isReadAgain) {
-    EXPECT_EQ(Refs(RunIndexSearch(W("мир"), core::kAnyWord, true).Hits), (Strings{"a.htm", "g.htm"}));
+    EXPECT_EQ(Refs(RunIndexSearch(folder, W("мир"), core::kAnyWord, true).Hits), (Strings{"a.htm", "g.htm"}));
     folder.WriteKeywords(CrLfLines({W("мир\t:5:6")}));
-    EXPECT_EQ(Refs(RunIndexSearch(W("мир"), core::kAnyWord, true).Hits), (Strings{"e.htm", "f.htm"}));
+    EXPECT_EQ(Refs(RunIndexSearch(folder, W("мир"), core::kAnyWord, true).Hits), (Strings{"e.htm", "f.htm"}));
 }
 
 TEST_F(SearchIndex, searchStartedFromOnIdle_doesNotDisturbTheRunningOne) {
-    core::TMakeFind outer;
+    core::TMakeFind outer(folder);
     Strings innerRefs;
     bool nested = false;
     outer.OnIdle = [&] {
         if (nested)
             return;
         nested = true;
-        innerRefs = Refs(RunIndexSearch(W("северо западный"), core::kAllWords, true).Hits);
+        innerRefs = Refs(RunIndexSearch(folder, W("северо западный"), core::kAllWords, true).Hits);
     };
     const auto run = RunIndexSearch(outer, W("мир труд"), core::kAnyWord, true);
     EXPECT_EQ(Refs(run.Hits), (Strings{"a.htm", "c.htm", "g.htm"}));
@@ -372,8 +373,9 @@ TEST_F(SearchIndex, searchStartedFromOnIdle_doesNotDisturbTheRunningOne) {
 
 TEST_F(SearchIndex, resultsAreAppended_toWhatTheListsHeld) {
     Strings refs = {"old"}, titles = {"Old"};
-    core::TMakeFind engine;
-    EXPECT_TRUE(engine.SearchIndex(core::CollectionIndexPair(), W("1812"), refs, titles, core::kAnyWord, true, false));
+    core::TMakeFind engine(folder);
+    EXPECT_TRUE(
+        engine.SearchIndex(core::CollectionIndexPair(folder), W("1812"), refs, titles, core::kAnyWord, true, false));
     EXPECT_EQ(refs, (Strings{"old", "f.htm"}));
     EXPECT_EQ(titles, (Strings{"Old", W("Дзета")}));
 }
@@ -415,7 +417,8 @@ TEST(SearchContents, queryCases_matchCaptionWordsInTreeOrder) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         Strings refs, titles;
-        core::TMakeFind engine;
+        core::TCollection collection;
+        core::TMakeFind engine(collection);
         EXPECT_EQ(engine.SearchContents(entries, c.query, refs, titles, c.mode, c.wholeWord, false), !c.refs.empty());
         EXPECT_EQ(refs, c.refs);
         ASSERT_EQ(titles.size(), refs.size());
@@ -424,14 +427,16 @@ TEST(SearchContents, queryCases_matchCaptionWordsInTreeOrder) {
 
 TEST(SearchContents, hit_isTitledByTheCaption) {
     Strings refs, titles;
-    core::TMakeFind engine;
+    core::TCollection collection;
+    core::TMakeFind engine(collection);
     engine.SearchContents(SampleEntries(), W("причины"), refs, titles, core::kAnyWord, false, false);
     EXPECT_EQ(titles, (Strings{W("Отмена крепостного права; причины")}));
 }
 
 TEST(SearchContents, shortQuery_raisesIsNoGoodWords) {
     Strings refs, titles;
-    core::TMakeFind engine;
+    core::TCollection collection;
+    core::TMakeFind engine(collection);
     TRecordingProgress progress;
     engine.Progress = &progress;
     EXPECT_THROW(engine.SearchContents(SampleEntries(), W("и в"), refs, titles, core::kAnyWord, false, false),
@@ -445,7 +450,8 @@ TEST(SearchContents, neitherIdlesNorStops_andStepsTheBarEveryHundredEntries) {
         core::AddContentsLine(entries, "Works\\t" + std::to_string(i) + ".htm;" + W("Глава ") + std::to_string(i));
     int idle = 0;
     TRecordingProgress progress;
-    core::TMakeFind engine;
+    core::TCollection collection;
+    core::TMakeFind engine(collection);
     engine.OnIdle = [&] { ++idle; };
     engine.StopRequested = true;
     engine.Progress = &progress;
@@ -458,7 +464,8 @@ TEST(SearchContents, neitherIdlesNorStops_andStepsTheBarEveryHundredEntries) {
 
 TEST(SearchContents, emptySection_findsNothing) {
     Strings refs, titles;
-    core::TMakeFind engine;
+    core::TCollection collection;
+    core::TMakeFind engine(collection);
     TRecordingProgress progress;
     engine.Progress = &progress;
     EXPECT_FALSE(engine.SearchContents({}, W("глава"), refs, titles, core::kAnyWord, false, false));

@@ -2,13 +2,13 @@
 // Fixtures for the search tests: a program folder in a temporary directory holding a collection's
 // index files, and sinks that record what the engine shows.
 #include "archive_test_util.h"
+#include "collection_test_util.h"
 
 #include "core/archive/fileinput.h"
+#include "core/common/message_sink.h"
 #include "core/search/index_cache.h"
 #include "core/search/make_find.h"
-#include "core/search/search_sinks.h"
-#include "core/search/string_utils.h"
-#include "core/startup/globals.h"
+#include "core/search/word_split.h"
 #include "core/text/codepage.h"
 
 #include <gtest/gtest.h>
@@ -40,45 +40,25 @@ public:
 
 class TRecordingMessages : public core::TMessageSink {
 public:
-    void Warning(const std::string &text) override { Warnings.push_back(text); }
+    void Message(core::TMessageKind, const std::string &text) override { Warnings.push_back(text); }
 
     std::vector<std::string> Warnings;
 };
 
 using THits = std::vector<std::pair<std::string, std::string>>; // reference, title (Windows-1251)
 
-// Globals point at a temporary program folder with the collection folder "Works\" and code "QM";
-// no archive is open, so index files come from the disk.
-class TSearchFolder {
+// A collection in a temporary program folder with the collection folder "Works\" and code "QM"; no
+// archive is open, so index files come from the disk.
+class TSearchFolder : public testutil::TFolderCollection {
 public:
-    TSearchFolder() : m_saved(core::Globals()) {
-        core::CurrentArchive().Close();
-        core::TIndexCache::Instance().Clear();
-        auto &g = core::Globals();
-        g.ProgramFolder = m_dir.Folder();
-        g.CollectionFolder = "Works\\";
-        g.CollectionCode = "QM";
+    TSearchFolder() {
+        CollectionFolder = "Works\\";
+        CollectionCode = "QM";
     }
-    ~TSearchFolder() {
-        core::CurrentArchive().Close();
-        core::TIndexCache::Instance().Clear();
-        core::Globals() = m_saved;
-    }
-    TSearchFolder(const TSearchFolder &) = delete;
-    TSearchFolder &operator=(const TSearchFolder &) = delete;
-
-    const std::filesystem::path &Path() const { return m_dir.Path(); }
-    std::string Folder() const { return m_dir.Folder(); }
 
     void WriteKeywords(const std::string &bytes) const { Write("Works/QM_keywords.idx", bytes); }
     void WriteFiles(const std::string &bytes) const { Write("Works/QM_files.idx", bytes); }
-    void Write(const std::string &relative, const std::string &bytes) const {
-        testutil::WriteBytes(m_dir.Path() / relative, bytes);
-    }
-
-private:
-    testutil::TTempDir m_dir;
-    core::TGlobals m_saved;
+    void Write(const std::string &relative, const std::string &bytes) const { Put(relative, bytes); }
 };
 
 struct TSearchRun {
@@ -88,8 +68,9 @@ struct TSearchRun {
 };
 
 inline TSearchRun RunIndexSearch(core::TMakeFind &engine, const std::string &query, int mode = core::kAnyWord,
-                                 bool wholeWord = false, bool matchCase = false,
-                                 const std::vector<std::string> &pairs = core::CollectionIndexPair()) {
+                                 bool wholeWord = false, bool matchCase = false, std::vector<std::string> pairs = {}) {
+    if (pairs.empty())
+        pairs = core::CollectionIndexPair(engine.Collection());
     TSearchRun run;
     std::vector<std::string> refs, titles;
     try {
@@ -103,9 +84,9 @@ inline TSearchRun RunIndexSearch(core::TMakeFind &engine, const std::string &que
     return run;
 }
 
-inline TSearchRun RunIndexSearch(const std::string &query, int mode = core::kAnyWord, bool wholeWord = false,
-                                 bool matchCase = false) {
-    core::TMakeFind engine;
+inline TSearchRun RunIndexSearch(core::TCollection &collection, const std::string &query, int mode = core::kAnyWord,
+                                 bool wholeWord = false, bool matchCase = false) {
+    core::TMakeFind engine(collection);
     return RunIndexSearch(engine, query, mode, wholeWord, matchCase);
 }
 

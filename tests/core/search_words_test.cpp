@@ -1,7 +1,7 @@
 #include "archive_test_util.h"
 
-#include "core/search/string_utils.h"
 #include "core/search/word_matcher.h"
+#include "core/search/word_split.h"
 #include "core/text/codepage.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
+#include "collection_test_util.h"
 #include "layout_test_util.h"
 
 #include "core/archive/archive_writer.h"
 #include "core/archive/fileinput.h"
-#include "core/startup/globals.h"
+#include "core/common/messages.h"
 #include "core/startup/startup_rules.h"
 #include "core/text/codepage.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 using layouttest::ReadBytes;
-using layouttest::TProgramFolder;
 using layouttest::TTempDir;
 using layouttest::WriteBytes;
 
@@ -49,19 +49,19 @@ TEST(ListDatFiles, listsDatNamesInAnyCase_sorted) {
     for (const char *name : {"zz_bin.dat", "AB_bin.dat1", "readme.txt", "ab_bin.DAT", "x.data", "Cd_bin.dat"})
         WriteBytes(dir.Path() / name, "x");
     std::filesystem::create_directory(dir.Path() / "folder");
-    EXPECT_EQ(core::ListDatFiles(dir.Folder()), (Lines{"ab_bin.DAT", "Cd_bin.dat", "zz_bin.dat"}));
+    EXPECT_EQ(core::ListDatFiles(dir.Path()), (Lines{"ab_bin.DAT", "Cd_bin.dat", "zz_bin.dat"}));
 }
 
 TEST(ListDatFiles, datAndDat1InTheFolder_giveTheCodeOfTheDat) {
     TTempDir dir;
     WriteBytes(dir.Path() / "AB_bin.dat", "x");
     WriteBytes(dir.Path() / "AB_bin.dat1", "x");
-    EXPECT_EQ(core::CollectionCodeFromNames(core::ListDatFiles(dir.Folder())), "AB");
+    EXPECT_EQ(core::CollectionCodeFromNames(core::ListDatFiles(dir.Path())), "AB");
 }
 
 TEST(ListDatFiles, missingFolder_givesNoNames) {
     TTempDir dir;
-    EXPECT_TRUE(core::ListDatFiles(dir.Folder() + "missing/").empty());
+    EXPECT_TRUE(core::ListDatFiles(dir.Path() / "missing").empty());
 }
 
 // --- Collection list ---
@@ -136,7 +136,7 @@ TEST(FindCollectionLine, cases_lastTwoLinesNeverCount_lastMatchWins) {
 }
 
 TEST(ApplyCollectionLine, match_fillsTheCollectionSettings) {
-    core::TGlobals g;
+    core::TCollection g;
     g.CollectionCode = "AB";
     core::ApplyCollectionLine(core::TCollectionLine{"Essays2005", "Essays", "AB", "Student essays"}, g);
     EXPECT_EQ(g.CollectionFolder, "Essays\\");
@@ -151,7 +151,7 @@ TEST(ApplyCollectionLine, match_fillsTheCollectionSettings) {
 }
 
 TEST(ApplyCollectionLine, noMatch_leavesSettingsEmptyAndAppendsOnlyTheBackslash) {
-    core::TGlobals g;
+    core::TCollection g;
     g.CollectionCode = "AB";
     core::ApplyCollectionLine(std::nullopt, g);
     EXPECT_EQ(g.CollectionFolder, "");
@@ -166,35 +166,41 @@ const std::string kRrText = "Other\tOther\tXY\tOther collection\t\r\n"
                             "trailer one\r\n"
                             "trailer two\r\n";
 
-TEST(ReadCollectionList, diskFile_fillsGlobals) {
-    TProgramFolder folder;
-    core::Globals().CollectionCode = "AB";
-    WriteBytes(folder.Path() / "rr.txt", kRrText);
-    EXPECT_TRUE(core::ReadCollectionList());
-    EXPECT_EQ(core::Globals().MainOpt.RegistryName, "Essays2005");
-    EXPECT_EQ(core::Globals().CollectionTitle, "\xD0\xE5\xF4\xE5\xF0\xE0\xF2\xFB");
-    EXPECT_EQ(core::Globals().SettingsKey, "SOFTWARE\\Orvantis\\Quillmark\\Essays2005\\");
+// Reads "rr.txt" of the collection as OpenCollection does.
+bool ReadList(core::TCollection &c) {
+    core::ApplyCollectionLine(core::FindCollectionLine(core::ReadCollectionLines(c), c.CollectionCode), c);
+    return c.Listed;
+}
+
+TEST(ReadCollectionList, diskFile_fillsTheCollection) {
+    testutil::TFolderCollection c;
+    c.CollectionCode = "AB";
+    c.Put("rr.txt", kRrText);
+    EXPECT_TRUE(ReadList(c));
+    EXPECT_EQ(c.MainOpt.RegistryName, "Essays2005");
+    EXPECT_EQ(c.CollectionTitle, "\xD0\xE5\xF4\xE5\xF0\xE0\xF2\xFB");
+    EXPECT_EQ(c.SettingsKey, "SOFTWARE\\Orvantis\\Quillmark\\Essays2005\\");
 }
 
 TEST(ReadCollectionList, archiveRoot_winsOverNothingOnDisk) {
-    TProgramFolder folder;
-    core::Globals().CollectionCode = "XY";
+    testutil::TFolderCollection c;
+    c.CollectionCode = "XY";
     core::TArchiveWriter writer;
     writer.AddFile("rr.txt", kRrText);
-    writer.Write(folder.Path() / "XY_bin.dat");
-    core::OpenArchive(folder.Folder() + "XY_bin.dat");
-    EXPECT_TRUE(core::ReadCollectionList());
-    EXPECT_EQ(core::Globals().CollectionFolder, "Other\\");
-    EXPECT_EQ(core::Globals().ArchiveFileName, "XY_bin.dat");
+    writer.Write(c.Path() / "XY_bin.dat");
+    c.OpenArchive("XY_bin.dat");
+    EXPECT_TRUE(ReadList(c));
+    EXPECT_EQ(c.CollectionFolder, "Other\\");
+    EXPECT_EQ(c.ArchiveFileName, "XY_bin.dat");
 }
 
 TEST(ReadCollectionList, twoLineFile_yieldsNoSettings) {
-    TProgramFolder folder;
-    core::Globals().CollectionCode = "AB";
-    WriteBytes(folder.Path() / "rr.txt", "Essays2005\tEssays\tAB\tTitle\t\r\nx\r\n");
-    EXPECT_FALSE(core::ReadCollectionList());
-    EXPECT_EQ(core::Globals().CollectionTitle, "");
-    EXPECT_EQ(core::Globals().MainOpt.RegistryName, "");
+    testutil::TFolderCollection c;
+    c.CollectionCode = "AB";
+    c.Put("rr.txt", "Essays2005\tEssays\tAB\tTitle\t\r\nx\r\n");
+    EXPECT_FALSE(ReadList(c));
+    EXPECT_EQ(c.CollectionTitle, "");
+    EXPECT_EQ(c.MainOpt.RegistryName, "");
 }
 
 TEST(ReadCollectionList, lfAndCrLineEnds_countAsLines) {
@@ -207,18 +213,17 @@ TEST(ReadCollectionList, lfAndCrLineEnds_countAsLines) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        TProgramFolder folder;
-        core::Globals().CollectionCode = "AB";
-        WriteBytes(folder.Path() / "rr.txt", c.text);
-        EXPECT_TRUE(core::ReadCollectionList());
-        EXPECT_EQ(core::Globals().CollectionTitle, "Title");
+        testutil::TFolderCollection collection;
+        collection.CollectionCode = "AB";
+        collection.Put("rr.txt", c.text);
+        EXPECT_TRUE(ReadList(collection));
+        EXPECT_EQ(collection.CollectionTitle, "Title");
     }
 }
 
 TEST(ReadCollectionList, missingFile_throws) {
-    TProgramFolder folder;
-    core::Globals().CollectionCode = "AB";
-    EXPECT_THROW(core::ReadCollectionList(), core::EFOpenError);
+    testutil::TFolderCollection c;
+    EXPECT_THROW(core::ReadCollectionLines(c), core::EFOpenError);
 }
 
 // --- Font substitution repair ---
@@ -383,14 +388,14 @@ TEST(TResourceWatch, throwingQuery_noWarningAndStateKept) {
 }
 
 TEST(WarningTexts, areWindows1251OfTheExactTexts) {
-    EXPECT_EQ(core::Cp1251ToUtf8(core::kLowResourcesAtLaunch),
+    EXPECT_EQ(core::Cp1251ToUtf8(core::messages::LowResourcesAtLaunch()),
               "У системы мало ресурсов! Программа не будет запущена.\n\r"
               "Закройте ненужные программы и повторите попытку снова.");
-    EXPECT_EQ(core::Cp1251ToUtf8(core::kLowResourcesWarning),
+    EXPECT_EQ(core::Cp1251ToUtf8(core::messages::LowResourcesWarning()),
               "Осталось мало ресурсов!\n\rВозможно запущено много других приложений\n\r"
               "Надо либо закрыть программу, либо закрыть другие приложения.\n\r"
               "Если этого не сделать, то возможны ошибки в работе системы.");
-    EXPECT_EQ(core::Cp1251ToUtf8(core::kRebootForFonts),
+    EXPECT_EQ(core::Cp1251ToUtf8(core::messages::RebootForFonts()),
               "Для правильного отображения иностранных текстов, Вам необходимо перезагрузить компьютер.");
 }
 

@@ -1,8 +1,8 @@
 // Link files: the notes beside a text, read line by line, with bad lines and bad numbers.
 #include "archive_test_util.h"
+#include "collection_test_util.h"
 
 #include "core/archive/archive_writer.h"
-#include "core/startup/globals.h"
 #include "core/text_window/link_file.h"
 
 #include <gtest/gtest.h>
@@ -66,22 +66,17 @@ TEST(NoteRangeAt, inclusiveBounds_firstRangeInFileOrderWins) {
 }
 
 TEST(LoadNoteRanges, readsTheTxtBesideTheText_fromTheArchiveOrTheDisk) {
-    testutil::TTempDir dir;
-    const std::string saved = core::Globals().ProgramFolder;
-    core::Globals().ProgramFolder = dir.Folder();
+    testutil::TFolderCollection files;
     core::TArchiveWriter writer;
     writer.AddFile("Works\\a.txt", "1;2;archive note\r");
     writer.AddFile("Works\\a.htm", "<html></html>");
-    writer.Write(dir.Path() / "QM_bin.dat");
-    testutil::WriteBytes(dir.Path() / "Works" / "b.txt", "3;4;disk note\r\nno separator\r\n");
-    core::OpenArchive(dir.Folder() + "QM_bin.dat");
+    writer.Write(files.Path() / "QM_bin.dat");
+    files.Put("Works/b.txt", "3;4;disk note\r\nno separator\r\n");
+    files.OpenArchive("QM_bin.dat");
 
-    EXPECT_EQ(core::LoadNoteRanges(dir.Folder() + "Works\\a.htm"), (core::TNoteRanges{{1, 2, "archive note"}}));
-    EXPECT_EQ(core::LoadNoteRanges(dir.Folder() + "Works\\b.htm"), (core::TNoteRanges{{3, 4, "disk note"}}));
-    EXPECT_TRUE(core::LoadNoteRanges(dir.Folder() + "Works\\c.htm").empty()) << "no link file: no notes";
-
-    core::CurrentArchive().Close();
-    core::Globals().ProgramFolder = saved;
+    EXPECT_EQ(core::LoadNoteRanges(files, "Works\\a.htm"), (core::TNoteRanges{{1, 2, "archive note"}}));
+    EXPECT_EQ(core::LoadNoteRanges(files, "Works\\b.htm"), (core::TNoteRanges{{3, 4, "disk note"}}));
+    EXPECT_TRUE(core::LoadNoteRanges(files, "Works\\c.htm").empty()) << "no link file: no notes";
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // A viewer over a content archive built in a temporary folder, which becomes the program folder.
 #include "core/archive/archive_writer.h"
 #include "core/archive/fileinput.h"
-#include "core/startup/globals.h"
+#include "core/collection/collection.h"
 #include "core/text/codepage.h"
 
 #include "platform/html_viewer.h"
@@ -67,7 +67,7 @@ protected:
         App();
         ASSERT_TRUE(m_dir.isValid());
         m_folder = m_dir.path().toStdString() + "/";
-        core::Globals().ProgramFolder = m_folder;
+        m_files.ProgramFolder = m_folder;
     }
 
     // Adds a member to the archive written by OpenFixture (path relative to the program folder).
@@ -76,8 +76,8 @@ protected:
     void OpenFixture() {
         const std::string archive = m_folder + "TT_bin.dat";
         m_writer.Write(archive);
-        core::OpenArchive(archive);
-        m_viewer = std::make_unique<platform::THtmlViewer>();
+        m_files.Archive.OpenNative(archive);
+        m_viewer = std::make_unique<platform::THtmlViewer>(&m_files);
         m_viewer->resize(640, 480);
         m_viewer->show();
     }
@@ -88,12 +88,14 @@ protected:
         std::ofstream(file, std::ios::binary) << bytes;
     }
 
-    std::string P(const std::string &relative) const { return m_folder + relative; }
+    // Paths of the viewer are relative to the program folder.
+    static std::string P(const std::string &relative) { return relative; }
 
     platform::THtmlViewer &V() { return *m_viewer; }
 
     QTemporaryDir m_dir;
     std::string m_folder;
+    core::TCollection m_files;
     core::TArchiveWriter m_writer;
     std::unique_ptr<platform::THtmlViewer> m_viewer;
 };

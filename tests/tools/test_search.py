@@ -262,7 +262,7 @@ def test_missing_file_index(c, tmp):
     os.makedirs(program)
     quill("pack", tree, os.path.join(program, c.code.decode() + "_bin.dat"))
     rc, out, err = quill("search", program, "введение")
-    path = os.path.abspath(program) + "/" + c.index_path(b"files").decode("cp1251")
+    path = os.path.join(os.path.abspath(program), *c.index_path(b"files").decode("cp1251").split("\\"))
     check("missing file index: exit 0, no hits", rc == 0 and out == "", "rc=%s out=%r" % (rc, out))
     check("missing file index: warning names the path", err.strip() == "Индексный файл не найден (%s)" % path,
           repr(err))

@@ -1,12 +1,14 @@
 #pragma once
 // A small collection written into a temporary folder, and a start-up run over it with an
 // in-memory settings store.
+#include "test_app.h"
+
 #include "core/archive/archive_writer.h"
 #include "core/archive/fileinput.h"
 #include "core/layout/read_struct.h"
 #include "core/settings/settings_store.h"
-#include "core/startup/globals.h"
 #include "core/text/codepage.h"
+
 #include "ui/main/form_main.h"
 #include "ui/startup/startup.h"
 
@@ -16,11 +18,11 @@
 #include <memory>
 #include <vector>
 
-#include "test_app.h"
-
 namespace testfx {
 
-inline std::string W(const char *utf8) { return core::Utf8ToCp1251(utf8); }
+inline std::string W(const char *utf8) {
+    return core::Utf8ToCp1251(utf8);
+}
 
 // A tiny collection: the collection list, a layout with an 800x500 main window, and one text.
 struct Fixture {
@@ -40,8 +42,8 @@ struct Fixture {
 
     void Write(std::vector<std::pair<std::string, std::string>> extra = {}) {
         core::TArchiveWriter writer;
-        writer.AddFile("rr.txt", "Other\tOther\tZZ\t" + W("Чужая") + "\t\r\n" + registry + "\tWorks\t" + code +
-                                     "\t" + title + "\t\r\n\r\nend\r\n");
+        writer.AddFile("rr.txt", "Other\tOther\tZZ\t" + W("Чужая") + "\t\r\n" + registry + "\tWorks\t" + code + "\t" +
+                                     title + "\t\r\n\r\nend\r\n");
         writer.AddFile("struct.txt", "*window idnf=mainwin; caption=x; pointwhtogether=[800;500]\r\n" + layout);
         writer.AddFile("Works\\a.htm", "<html><title>A</title>text</html>");
         for (auto &[path, bytes] : extra)
@@ -78,8 +80,6 @@ struct ReaderRun {
             return std::unique_ptr<core::TSettingsStore>(std::move(fw));
         };
         startup = std::make_unique<ui::TStartup>(o);
-        core::Globals() = core::TGlobals{};
-        core::Layout().clear();
         return startup->Start({f.Folder()});
     }
 };

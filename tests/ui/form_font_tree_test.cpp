@@ -11,6 +11,7 @@
 #include "platform/qt_text.h"
 
 #include "ui/tree/form_font_tree.h"
+#include "ui/tree/tree_font_apply.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,5 +1,8 @@
 // The main window: commands, keys, the main panel and buttons, attached windows, help windows.
+#include "collection_fixture.h"
+
 #include "core/settings/general_options.h"
+
 #include "ui/main/form_options.h"
 #include "ui/main/main_control.h"
 
@@ -11,8 +14,6 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include "collection_fixture.h"
 
 namespace {
 
@@ -118,7 +119,8 @@ TEST(MainControl, buttonsSitOnThePanelCurrentWhenTheyAreRead) {
                         "wfnglyph=; action=zoom;\r\n");
     const auto &b = w->MainControl()->Buttons();
     ASSERT_EQ(b.size(), 3);
-    EXPECT_EQ(b[0]->parentWidget(), nullptr);
+    EXPECT_EQ(b[0]->parentWidget(), w) << "owned by the window, never a window of its own";
+    EXPECT_FALSE(b[0]->isWindow());
     EXPECT_FALSE(b[0]->isVisible());
     QWidget *first = b[1]->parentWidget();
     QWidget *second = b[2]->parentWidget();
@@ -201,7 +203,7 @@ TEST(FormOptions, okStoresBothBoxes_cancelAndRefreshChangeNothing) {
         click("Cancel");
     });
     EXPECT_EQ(o->ShowModal(), ui::TMSForm::mrCancel);
-    EXPECT_FALSE(core::GeneralOptions().StartLastWin);
+    EXPECT_FALSE(r.startup->Collection()->Options.StartLastWin);
     EXPECT_FALSE(r.store->ValueExists("StartLastWin"));
 
     // The next showing shows the stored values again; Esc cancels too.
@@ -212,7 +214,7 @@ TEST(FormOptions, okStoresBothBoxes_cancelAndRefreshChangeNothing) {
         QTest::keyClick(o, Qt::Key_Escape);
     });
     EXPECT_EQ(o->ShowModal(), ui::TMSForm::mrCancel);
-    EXPECT_FALSE(core::GeneralOptions().StartLastWin);
+    EXPECT_FALSE(r.startup->Collection()->Options.StartLastWin);
 
     // OK writes both at once.
     QTimer::singleShot(0, o, [&] {
@@ -221,7 +223,7 @@ TEST(FormOptions, okStoresBothBoxes_cancelAndRefreshChangeNothing) {
         click("OK");
     });
     EXPECT_EQ(o->ShowModal(), ui::TMSForm::mrOk);
-    EXPECT_TRUE(core::GeneralOptions().StartLastWin);
+    EXPECT_TRUE(r.startup->Collection()->Options.StartLastWin);
     EXPECT_EQ(r.store->ReadBool("StartLastWin"), true);
     EXPECT_EQ(r.store->ReadBool("SaveHistory"), false);
 
@@ -233,8 +235,8 @@ TEST(FormOptions, okStoresBothBoxes_cancelAndRefreshChangeNothing) {
         click("Cancel");
     });
     o->ShowModal();
-    EXPECT_TRUE(core::GeneralOptions().StartLastWin);
-    EXPECT_FALSE(core::GeneralOptions().SaveHistory);
+    EXPECT_TRUE(r.startup->Collection()->Options.StartLastWin);
+    EXPECT_FALSE(r.startup->Collection()->Options.SaveHistory);
 }
 
 TEST(FormOptions, restoreTextDefaults_takesEffectAtOnce_andIsWrittenAtTheEnd) {
@@ -243,7 +245,7 @@ TEST(FormOptions, restoreTextDefaults_takesEffectAtOnce_andIsWrittenAtTheEnd) {
     r.store->WriteInteger("DefFontSize", 30);
     r.store->WriteInteger("DefBackGround", 0x112233);
     auto *w = StartWith(f, r);
-    EXPECT_EQ(core::GeneralOptions().DefFontSize, 30);
+    EXPECT_EQ(r.startup->Collection()->Options.DefFontSize, 30);
     int redraws = 0;
     w->Options()->OnRestoreText = [&] { ++redraws; };
     QTimer::singleShot(0, w->Options(), [&] {
@@ -252,7 +254,7 @@ TEST(FormOptions, restoreTextDefaults_takesEffectAtOnce_andIsWrittenAtTheEnd) {
     });
     w->Options()->ShowModal();
     EXPECT_EQ(redraws, 1);
-    EXPECT_EQ(core::GeneralOptions().DefFontSize, 12);
+    EXPECT_EQ(r.startup->Collection()->Options.DefFontSize, 12);
     EXPECT_EQ(r.store->ReadInteger("DefFontSize"), 30); // not yet
     w->close();
     EXPECT_EQ(r.store->ReadInteger("DefFontSize"), 12);

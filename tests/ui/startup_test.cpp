@@ -1,10 +1,13 @@
 // Start-up of the reader on fixture collections written into a temporary folder.
+#include "collection_fixture.h"
+
 #include "core/archive/archive_writer.h"
 #include "core/archive/fileinput.h"
+#include "core/collection/collection.h"
 #include "core/layout/read_struct.h"
 #include "core/settings/settings_store.h"
-#include "core/startup/globals.h"
 #include "core/text/codepage.h"
+
 #include "ui/main/form_main.h"
 #include "ui/startup/startup.h"
 
@@ -16,8 +19,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include "collection_fixture.h"
 
 namespace {
 
@@ -38,10 +39,11 @@ TEST(Startup, fixtureCollection_opensWithTitleAndClientSize) {
     ReaderRun r;
     ASSERT_EQ(r.Start(f), ui::TStartup::TStatus::Running) << r.startup->Error().toStdString();
     auto *w = r.startup->MainWindow();
-    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Проверочная коллекция "))) << w->windowTitle().toStdString();
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Проверочная коллекция ")))
+        << w->windowTitle().toStdString();
     EXPECT_EQ(w->size(), QSize(800, 500));
-    EXPECT_EQ(core::Globals().CollectionCode, "QT");
-    EXPECT_EQ(core::Globals().MainOpt.RegistryName, "FixtureReg");
+    EXPECT_EQ(r.startup->Collection()->CollectionCode, "QT");
+    EXPECT_EQ(r.startup->Collection()->MainOpt.RegistryName, "FixtureReg");
     EXPECT_TRUE(r.messages.isEmpty());
     // Centred when StartLastWin is off (first run).
     EXPECT_EQ(w->pos(), QPoint(Screen().width() / 2 - 400, Screen().height() / 2 - 250));

@@ -153,7 +153,7 @@ struct TextRun {
         };
         return w;
     }
-    std::string P(const std::string &rel) const { return core::Globals().ProgramFolder + rel; }
+    static std::string P(const std::string &rel) { return rel; }
     ui::TTextControl *Window() { return w->TextWindows()->ActiveWindow(); }
     ui::THtmlText *Html() { return Window()->HtmlText(); }
     platform::THtmlViewer *V() { return Html()->Viewer(); }
@@ -616,7 +616,7 @@ TEST(TextWindow, sizeEditAndSpin_keepTheFontSizeBetween8And48_andRedrawTheText) 
     t.Open("Works\\long.htm");
     auto *edit = t.Window()->SizeEdit();
     auto *spin = t.Window()->SizeSpin();
-    auto &o = core::GeneralOptions();
+    auto &o = t.w->Collection().Options;
     const qreal heightAt12 = t.V()->document()->size().height();
 
     struct Case {
@@ -652,14 +652,14 @@ TEST(TextWindow, sizeEditAndSpin_keepTheFontSizeBetween8And48_andRedrawTheText) 
 
 TEST(TextWindow, contentsPage_keepsItsFixedLook_otherTextsFollowTheOptions) {
     TextRun t;
-    auto &o = core::GeneralOptions();
     t.Start();
+    auto &o = t.w->Collection().Options;
     o.DefFontColor = 0x203040;
     o.DefBackGround = 0xF0F8FF;
     o.DefFontSize = 20;
     t.Open("Works\\ogl_one.htm");
     ASSERT_EQ(t.V()->CurrentFile(), t.P("Works\\ogl_one.htm"));
-    ui::TEditHTML::ApplyViewSettings();
+    t.Editor()->ApplyViewSettings();
     EXPECT_EQ(t.V()->DefBackground(), QColor(0xB5, 0xAD, 0x75));
     EXPECT_EQ(t.V()->DefFontColor(), QColor(0, 0, 0));
     EXPECT_EQ(t.V()->DefFontSize(), 12);
@@ -687,14 +687,13 @@ TEST(TextWindow, colourButtons_openTheColourDialog_startingAtTheOption_andRedraw
     TextRun t;
     t.Start();
     t.Open("Works\\alpha.htm");
-    auto saved = ui::TEditHTML::ChooseColor;
     QList<std::pair<QColor, QString>> asked;
     std::optional<QColor> answer = QColor(10, 20, 30);
-    ui::TEditHTML::ChooseColor = [&](const QColor &initial, const QString &title) {
+    t.Editor()->ChooseColor = [&](const QColor &initial, const QString &title) {
         asked.append({initial, title});
         return answer;
     };
-    auto &o = core::GeneralOptions();
+    auto &o = t.w->Collection().Options;
     o.DefFontColor = 0x0000FF; // red
 
     QTest::mouseClick(t.Button("setcolortext"), Qt::LeftButton);
@@ -717,7 +716,6 @@ TEST(TextWindow, colourButtons_openTheColourDialog_startingAtTheOption_andRedraw
     t.Open("Works\\ogl_one.htm");
     QTest::mouseClick(t.Button("setcolortext"), Qt::LeftButton);
     EXPECT_EQ(asked.size(), 3);
-    ui::TEditHTML::ChooseColor = saved;
 }
 
 TEST(TextWindow, restoreTextDefaultsOfTheOptions_reachesTheTextWindows) {
@@ -730,11 +728,11 @@ TEST(TextWindow, restoreTextDefaultsOfTheOptions_reachesTheTextWindows) {
         TextRun t;
         t.Start();
         t.Open("Works\\alpha.htm");
-        auto &o = core::GeneralOptions();
+        auto &o = t.w->Collection().Options;
         t.Editor()->SetSpinPosition(c.sizeBefore);
         o.DefFontColor = 0x00FF00;
         o.DefBackGround = 0x000080;
-        ui::TEditHTML::ApplyViewSettings();
+        t.Editor()->ApplyViewSettings();
         ASSERT_EQ(t.V()->DefFontSize(), c.sizeBefore);
 
         t.w->Options()->SBtnRestoreTextClick();

@@ -2,8 +2,6 @@
 
 #include "core/archive/compr_stream.h"
 #include "core/search/index_builder.h"
-#include "core/startup/globals.h"
-#include "core/startup/open_collection.h"
 #include "core/text/codepage.h"
 
 #include <iostream>
@@ -28,13 +26,14 @@ int CmdIndex(const TArgs &args) {
     if (positional.size() != 1)
         return UsageError("index");
 
-    if (!core::OpenCollection(core::ProgramFolderOf(ArgPath(positional[0]))))
+    const auto collection = OpenProgramCollection(positional[0]);
+    const core::TCollection &g = *collection;
+    if (!g.Listed)
         return Fail("the collection list has no line for the collection code \"" +
-                    core::Cp1251ToUtf8(core::Globals().CollectionCode) + "\"");
-    const auto &g = core::Globals();
-    const std::filesystem::path folder = out.empty() ? core::NativePath(g.ProgramFolder + g.CollectionFolder)
-                                                     : ArgPath(out) / core::NativePath(g.CollectionFolder);
-    const core::TIndexSummary summary = core::WriteCollectionIndex(folder);
+                    core::Cp1251ToUtf8(g.CollectionCode) + "\"");
+    const std::filesystem::path folder =
+        (out.empty() ? g.ProgramFolder : ArgPath(out)) / core::NativePath(g.CollectionFolder);
+    const core::TIndexSummary summary = core::WriteCollectionIndex(g, folder);
     std::cout << summary.Texts << " texts, " << summary.Keywords
               << " keywords: " << PathText(folder / core::NativePath(g.CollectionCode + "_keywords.idx")) << ", "
               << core::Cp1251ToUtf8(g.CollectionCode) << "_files.idx\n";

@@ -1,33 +1,16 @@
 #include "commands.h"
 
 #include "core/contents/contents_list.h"
+#include "core/layout/layout_fields.h"
 #include "core/layout/read_struct.h"
-#include "core/layout/str_helpers.h"
 #include "core/search/make_find.h"
-#include "core/search/string_utils.h"
-#include "core/startup/open_collection.h"
+#include "core/search/word_split.h"
 #include "core/text/codepage.h"
 
 #include <iostream>
 #include <optional>
 
 namespace quill {
-namespace {
-
-class TStderrMessages : public core::TMessageSink {
-public:
-    void Warning(const std::string &text) override { std::cerr << ForTerminal(text) << "\n"; }
-
-    // The reader's texts break lines with "\n\r".
-    static std::string ForTerminal(const std::string &text) {
-        std::string utf8 = core::Cp1251ToUtf8(text);
-        for (size_t p = utf8.find("\n\r"); p != std::string::npos; p = utf8.find("\n\r", p + 1))
-            utf8.erase(p + 1, 1);
-        return utf8;
-    }
-};
-
-} // namespace
 
 // quill search [--all-words] [--whole-word] [--match-case] [--contents SECTION_NUMBER] PROGRAM_DIR QUERY
 // Runs the reader's search engine over the collection's index pair, or over the captions of one
@@ -62,27 +45,27 @@ int CmdSearch(const TArgs &args) {
     if (positional.size() != 2)
         return UsageError("search");
 
-    core::OpenCollection(core::ProgramFolderOf(ArgPath(positional[0])));
+    const auto collection = OpenProgramCollection(positional[0]);
     const std::string query = core::Utf8ToCp1251(positional[1]);
 
     TStderrMessages messages;
-    core::TMakeFind engine;
+    core::TMakeFind engine(*collection);
     engine.Messages = &messages;
     std::vector<std::string> refs, titles;
     try {
         if (section) {
             const core::RData *found = nullptr;
-            for (const core::RData *s : core::ContentsSections(core::Layout()))
+            for (const core::RData *s : core::ContentsSections(collection->LayoutRecords))
                 if (s->Number == *section) {
                     found = s;
                     break;
                 }
             if (!found)
                 return Fail("no contents section has number " + std::to_string(*section));
-            engine.SearchContents(core::ReadContentsList(found->ListFile), query, refs, titles, mode, wholeWord,
-                                  matchCase);
+            engine.SearchContents(core::ReadContentsList(*collection, found->ListFile), query, refs, titles, mode,
+                                  wholeWord, matchCase);
         } else {
-            engine.SearchIndex(core::CollectionIndexPair(), query, refs, titles, mode, wholeWord, matchCase);
+            engine.SearchIndex(core::CollectionIndexPair(*collection), query, refs, titles, mode, wholeWord, matchCase);
         }
     } catch (const core::IsNoGoodWords &) {
         std::cerr << TStderrMessages::ForTerminal(core::ShortWordsWarning()) << "\n";

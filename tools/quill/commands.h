@@ -1,6 +1,10 @@
 #pragma once
 // The commands of the quill tool. Each returns the process exit code: 0 done, 1 failed, 2 bad usage.
+#include "core/collection/collection.h"
+#include "core/common/message_sink.h"
+
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,5 +29,16 @@ int Fail(const std::string &utf8Message);       // "quill: message" on stderr, r
 int UsageError(const std::string &commandName); // the command's usage line on stderr, returns 2
 std::filesystem::path ArgPath(const std::string &arg);
 std::string PathText(const std::filesystem::path &path); // UTF-8 for messages
+
+// Opens the collection of a program folder as the reader does: a work folder written as a Windows
+// drive path goes to the user's data folder ($XDG_DATA_HOME, else ~/.local/share).
+std::unique_ptr<core::TCollection> OpenProgramCollection(const std::string &arg);
+
+// Messages for the user on stderr, in UTF-8 with the reader's "\n\r" line breaks made plain.
+class TStderrMessages : public core::TMessageSink {
+public:
+    void Message(core::TMessageKind kind, const std::string &text) override;
+    static std::string ForTerminal(const std::string &text);
+};
 
 } // namespace quill

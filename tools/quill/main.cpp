@@ -6,6 +6,7 @@
 #include "core/text/codepage.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string_view>
@@ -63,6 +64,28 @@ std::filesystem::path ArgPath(const std::string &arg) {
 std::string PathText(const std::filesystem::path &path) {
     const std::u8string u8 = path.u8string();
     return {reinterpret_cast<const char *>(u8.data()), u8.size()};
+}
+
+std::unique_ptr<core::TCollection> OpenProgramCollection(const std::string &arg) {
+    core::TOpenOptions options;
+    if (const char *xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        options.DataFolder = xdg;
+    else if (const char *home = std::getenv("HOME"); home && *home)
+        options.DataFolder = std::filesystem::path(home) / ".local" / "share";
+    std::error_code ec;
+    options.SystemTemp = std::filesystem::temp_directory_path(ec);
+    return core::OpenCollection(ArgPath(arg), options);
+}
+
+void TStderrMessages::Message(core::TMessageKind, const std::string &text) {
+    std::cerr << ForTerminal(text) << "\n";
+}
+
+std::string TStderrMessages::ForTerminal(const std::string &text) {
+    std::string utf8 = core::Cp1251ToUtf8(text);
+    for (size_t p = utf8.find("\n\r"); p != std::string::npos; p = utf8.find("\n\r", p + 1))
+        utf8.erase(p + 1, 1);
+    return utf8;
 }
 
 } // namespace quill

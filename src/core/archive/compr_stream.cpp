@@ -1,7 +1,8 @@
 #include "core/archive/compr_stream.h"
 
+#include "core/archive/content_source.h"
 #include "core/archive/fileinput.h"
-#include "core/startup/globals.h"
+#include "core/common/messages.h"
 #include "core/text/codepage.h"
 
 #include <algorithm>
@@ -48,6 +49,18 @@ std::optional<fs::path> FindCaseless(const fs::path &dir, const fs::path &name, 
     return best;
 }
 
+} // namespace
+
+TComprStream::TComprStream(const TContentSource &source, const std::string &path, uint16_t mode)
+    : TMemoryStream(source.Read(path)) {
+    // Share modes have no counterpart off Windows; the disk file is only read, whole, at once.
+    (void)mode;
+}
+
+bool ArchiveFileExists(const TContentSource &source, const std::string &path) {
+    return source.Exists(path);
+}
+
 bool ReadDiskFile(const fs::path &file, TMemoryStream &stream) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -69,23 +82,6 @@ bool ReadDiskFile(const fs::path &file, TMemoryStream &stream) {
         return false;
     stream.Seek(0);
     return true;
-}
-
-} // namespace
-
-TComprStream::TComprStream(const std::string &path, uint16_t mode) {
-    // Share modes have no counterpart off Windows; the disk file is only read, whole, at once.
-    (void)mode;
-    TArchive &archive = CurrentArchive();
-    archive.SetBase(Globals().ProgramFolder);
-    const int entry = archive.FindFile(path);
-    if (entry >= 0 && archive.Extract(entry, *this) == 0)
-        return;
-    const auto disk = ResolveDiskPath(path);
-    if (!disk || !ReadDiskFile(*disk, *this)) {
-        Clear();
-        throw EFOpenError(FileOpenErrorText(path));
-    }
 }
 
 bool ReadStreamLine(TMemoryStream &stream, std::string &line) {
@@ -118,18 +114,12 @@ fs::path NativePath(const std::string &path) {
     return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-std::optional<fs::path> ResolveDiskPath(const std::string &path) {
-    if (path.empty())
-        return std::nullopt;
-    const fs::path exact = NativePath(path);
-    if (IsWanted(exact, true))
-        return exact;
+namespace {
 
-    const fs::path relative = exact.relative_path();
-    std::vector<fs::path> parts(relative.begin(), relative.end());
+// Walks parts below start: each exact name, else a sibling that differs only in case.
+std::optional<fs::path> WalkParts(fs::path current, const std::vector<fs::path> &parts) {
     if (parts.empty() || parts.back().empty())
         return std::nullopt; // names a folder
-    fs::path current = exact.root_path();
     for (size_t i = 0; i < parts.size(); ++i) {
         const fs::path &name = parts[i];
         const bool last = i + 1 == parts.size();
@@ -145,6 +135,42 @@ std::optional<fs::path> ResolveDiskPath(const std::string &path) {
         current /= *match;
     }
     return current;
+}
+
+} // namespace
+
+std::optional<fs::path> ResolveDiskPath(const std::string &path) {
+    if (path.empty())
+        return std::nullopt;
+    const fs::path exact = NativePath(path);
+    if (IsWanted(exact, true))
+        return exact;
+    const fs::path relative = exact.relative_path();
+    return WalkParts(exact.root_path(), std::vector<fs::path>(relative.begin(), relative.end()));
+}
+
+std::optional<fs::path> ResolveDiskPath(const fs::path &root, const std::string &relative) {
+    if (relative.empty())
+        return std::nullopt;
+    const fs::path rel = NativePath(relative).relative_path();
+    std::vector<fs::path> parts;
+    for (const auto &part : rel)
+        if (!part.empty())
+            parts.push_back(part);
+    if (!relative.empty() && (relative.back() == '\\' || relative.back() == '/'))
+        return std::nullopt;
+    // Nothing above the root is ever read.
+    for (const auto &part : parts)
+        if (part == "." || part == "..")
+            return std::nullopt;
+    const fs::path exact = root / rel;
+    if (IsWanted(exact, true))
+        return exact;
+    return WalkParts(root.empty() ? fs::path(".") : root, parts);
+}
+
+std::string PathToCp1251(const fs::path &path) {
+    return Utf8ToCp1251(PathBytes(path));
 }
 
 } // namespace core

@@ -1,6 +1,7 @@
 #include "core/archive/content_source.h"
 
 #include "core/archive/fileinput.h"
+#include "core/common/messages.h"
 
 namespace core {
 
@@ -15,18 +16,22 @@ std::string Key(const std::string &path) {
 
 } // namespace
 
-void TMemoryContentSource::Add(const std::string &path, std::string bytes) { m_files[Key(path)] = std::move(bytes); }
+void TMemoryContentSource::Add(const std::string &path, std::string bytes) {
+    m_files[Key(path)] = std::move(bytes);
+}
 
 TMemoryStream TMemoryContentSource::Read(const std::string &path) const {
     const auto it = m_files.find(Key(path));
     if (it == m_files.end())
-        throw EFOpenError(FileOpenErrorText(path));
+        throw EFOpenError(messages::FileOpenError(path));
     TMemoryStream s;
     s.Write(it->second.data(), it->second.size());
     s.Seek(0);
     return s;
 }
 
-bool TMemoryContentSource::Exists(const std::string &path) const { return m_files.count(Key(path)) > 0; }
+bool TMemoryContentSource::Exists(const std::string &path) const {
+    return m_files.count(Key(path)) > 0;
+}
 
 } // namespace core

@@ -1,11 +1,12 @@
 #include "core/archive/fileinput.h"
 
 #include "core/archive/compr_stream.h"
-#include "core/startup/globals.h"
+#include "core/common/messages.h"
 #include "core/text/codepage.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <zlib.h>
 
@@ -22,15 +23,7 @@
 
 namespace core {
 
-std::string FileOpenErrorText(const std::string &path) {
-    // "Не удаётся открыть файл "
-    return "\xCD\xE5 \xF3\xE4\xE0\xB8\xF2\xF1\xFF \xEE\xF2\xEA\xF0\xFB\xF2\xFC \xF4\xE0\xE9\xEB \"" + path +
-           "\"";
-}
 namespace {
-
-// "Файл испорчен: "
-constexpr char kDamagedPrefix[] = "\xD4\xE0\xE9\xEB \xE8\xF1\xEF\xEE\xF0\xF7\xE5\xED: ";
 
 constexpr size_t kMaxPath = 1023;
 constexpr size_t kMaxComponent = 100;
@@ -145,6 +138,35 @@ private:
     int m_fd = -1;
 };
 
+// Inflates a member into target, which holds the stated size. A stream that ends cleanly with
+// fewer bytes keeps the bytes produced (other builders may overstate sizes); one that does not end
+// cleanly, or that would produce more than stated, is damage.
+bool InflateMember(const unsigned char *packed, size_t packedSize, TMemoryStream &target) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    z.next_in = const_cast<Bytef *>(packed);
+    z.avail_in = static_cast<uInt>(packedSize);
+    z.next_out = reinterpret_cast<Bytef *>(target.MutableData());
+    z.avail_out = static_cast<uInt>(target.Size());
+    int rc = inflate(&z, Z_FINISH);
+    const size_t produced = target.Size() - z.avail_out;
+    // Output full but the stream not at its end: the stream is longer than stated.
+    if ((rc == Z_BUF_ERROR || rc == Z_OK) && z.avail_out == 0) {
+        unsigned char probe = 0;
+        z.next_out = &probe;
+        z.avail_out = 1;
+        rc = inflate(&z, Z_FINISH);
+        if (rc != Z_STREAM_END || z.avail_out == 0)
+            rc = Z_DATA_ERROR;
+    }
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END)
+        return false;
+    target.SetSize(produced);
+    return true;
+}
+
 } // namespace
 
 struct TArchive::Impl {
@@ -157,16 +179,13 @@ struct TArchive::Impl {
     std::vector<std::string_view> names; // views into entries[i].Name
     int root = -1;
     int current = -1;
-    std::string base;
 
     // Per folder, its entry indices sorted by (name, index): the first of equal names is the one the
     // table order would meet first. indexStart[f] < 0 means folder f is scanned in table order.
     std::vector<int32_t> sorted;
     std::vector<int64_t> indexStart;
 
-    std::vector<unsigned char> packed; // reused by every extraction
-
-    [[noreturn]] void Damaged() const { throw ELoadError(kDamagedPrefix + path); }
+    [[noreturn]] void Damaged() const { throw ELoadError(messages::DamagedFile(path)); }
 
     void Reset() {
         file.Close();
@@ -178,7 +197,6 @@ struct TArchive::Impl {
         sorted.clear();
         indexStart.clear();
         root = current = -1;
-        base.clear();
     }
 
     void Load(const std::filesystem::path &native, const std::string &displayPath);
@@ -189,7 +207,7 @@ struct TArchive::Impl {
 
 void TArchive::Impl::Load(const std::filesystem::path &native, const std::string &displayPath) {
     if (!file.Open(native))
-        throw EFOpenError(FileOpenErrorText(displayPath));
+        throw EFOpenError(messages::FileOpenError(displayPath));
     path = displayPath;
     fileSize = file.Size();
 
@@ -207,7 +225,7 @@ void TArchive::Impl::Load(const std::filesystem::path &native, const std::string
         if (file.ReadAt(dir.data(), dir.size(), 8) != dir.size())
             Damaged();
     } else {
-        packed.resize(static_cast<size_t>(packedSize));
+        std::vector<unsigned char> packed(static_cast<size_t>(packedSize));
         if (file.ReadAt(packed.data(), packed.size(), 8) != packed.size())
             Damaged();
         uLongf got = static_cast<uLongf>(size);
@@ -356,17 +374,14 @@ bool TArchive::IsOpen() const {
     return m->file.IsOpen() && m->root >= 0;
 }
 
-void TArchive::SetBase(const std::string &folder) {
-    m->base = FoldedArchivePath(folder);
-}
-
-int TArchive::FindFile(const std::string &path) const {
+int TArchive::FindFile(const std::string &path, const std::string &base) const {
     if (!IsOpen() || path.size() > kMaxPath)
         return -1;
     const std::string folded = FoldedArchivePath(path);
+    const std::string prefix = FoldedArchivePath(base);
     std::string_view rest = folded;
-    if (rest.substr(0, m->base.size()) == m->base)
-        rest.remove_prefix(m->base.size());
+    if (rest.substr(0, prefix.size()) == prefix)
+        rest.remove_prefix(prefix.size());
     int folder = m->current;
     if (!rest.empty() && rest.front() == '\\') {
         rest.remove_prefix(1);
@@ -407,16 +422,13 @@ int TArchive::Extract(int entry, TMemoryStream &target) const {
     } else {
         if (int64_t(e.UnpackedSize) > int64_t(e.PackedSize) * kMaxInflateRatio)
             m->Damaged();
+        // Each call has its own buffer, so extractions may run on several threads at once.
         const auto packedSize = static_cast<size_t>(e.PackedSize);
-        if (m->packed.size() < packedSize)
-            m->packed.resize(packedSize);
-        if (m->file.ReadAt(m->packed.data(), packedSize, at) != packedSize)
+        const std::unique_ptr<unsigned char[]> packed(new unsigned char[packedSize > 0 ? packedSize : 1]);
+        if (m->file.ReadAt(packed.get(), packedSize, at) != packedSize)
             m->Damaged();
         target.SetSize(size);
-        uLongf got = static_cast<uLongf>(size);
-        const int rc = uncompress(reinterpret_cast<Bytef *>(target.MutableData()), &got, m->packed.data(),
-                                  static_cast<uLong>(packedSize));
-        if (rc != Z_OK || got != static_cast<uLongf>(size)) {
+        if (!InflateMember(packed.get(), packedSize, target)) {
             target.Clear();
             m->Damaged();
         }
@@ -443,39 +455,6 @@ const std::string &TArchive::Path() const {
 
 int64_t TArchive::DataStart() const {
     return m->dataStart;
-}
-
-TArchive &CurrentArchive() {
-    static TArchive archive;
-    return archive;
-}
-
-void OpenArchive(const std::string &archivePath) {
-    CurrentArchive().Open(archivePath);
-}
-
-void SetArchiveBase(const std::string &folder) {
-    CurrentArchive().SetBase(folder);
-}
-
-int FindArchiveFile(const std::string &path) {
-    return CurrentArchive().FindFile(path);
-}
-
-int FindFolderEntry(const std::string &name, int folder, int kind) {
-    return CurrentArchive().FindFolderEntry(name, folder, kind);
-}
-
-int ExtractArchiveFile(int entry, TMemoryStream &target) {
-    return CurrentArchive().Extract(entry, target);
-}
-
-bool ArchiveFileExists(const std::string &path) {
-    if (ResolveDiskPath(path))
-        return true;
-    TArchive &archive = CurrentArchive();
-    archive.SetBase(Globals().ProgramFolder);
-    return archive.FindFile(path) >= 0;
 }
 
 } // namespace core

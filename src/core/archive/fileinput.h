@@ -41,9 +41,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The message of EFOpenError for a path (Windows-1251): "Не удаётся открыть файл "path"".
-std::string FileOpenErrorText(const std::string &path);
-
 struct TArchiveFolder {
     int32_t FirstEntry = 0;
     int32_t EntryCount = 0;
@@ -61,8 +58,8 @@ struct TArchiveEntry {
 void FoldArchivePath(char *buffer, size_t length);
 std::string FoldedArchivePath(std::string path);
 
-// The process-wide archive. Exactly one is open while the reader runs; tests may open several
-// TArchive objects of their own.
+// An open content archive. Lookups and extractions are const and safe to run from several
+// threads at once.
 class TArchive {
 public:
     TArchive();
@@ -78,11 +75,13 @@ public:
     void Close();
     bool IsOpen() const;
 
-    void SetBase(const std::string &folder);
-    int FindFile(const std::string &path) const;
+    // The entry of the file member at path, or -1. When the folded path begins with the folded base
+    // (the program folder, as callers that build full paths pass it), that part is removed first.
+    int FindFile(const std::string &path, const std::string &base = {}) const;
     int FindFolderEntry(const std::string &name, int folder, int kind) const;
     // Fills target with the member's bytes, positioned at 0; returns 0, or -1 for a non-file entry.
-    // Throws ELoadError("Файл испорчен: " + archive path) when the data is damaged.
+    // A stream that ends cleanly before the stated size gives the bytes it produced. Throws
+    // ELoadError("Файл испорчен: " + archive path) when the data is damaged.
     int Extract(int entry, TMemoryStream &target) const;
 
     const std::vector<TArchiveFolder> &Folders() const;
@@ -96,15 +95,5 @@ private:
     struct Impl;
     Impl *m;
 };
-
-TArchive &CurrentArchive();
-
-void OpenArchive(const std::string &archivePath);
-void SetArchiveBase(const std::string &folder);
-int FindArchiveFile(const std::string &path);
-int FindFolderEntry(const std::string &name, int folder, int kind);
-int ExtractArchiveFile(int entry, TMemoryStream &target);
-// True when the disk holds the path (asked first) or the archive does, relative to ProgramFolder.
-bool ArchiveFileExists(const std::string &path);
 
 } // namespace core

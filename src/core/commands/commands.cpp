@@ -1,11 +1,15 @@
 #include "core/commands/commands.h"
 
-#include "core/layout/str_helpers.h"
+#include "core/layout/layout_fields.h"
+
+#include <utility>
 
 namespace core {
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
 
 std::string LowerAscii(std::string_view s) {
     std::string out(s);
@@ -15,6 +19,28 @@ std::string LowerAscii(std::string_view s) {
 }
 
 } // namespace
+
+TTextCommand ClassifyTextCommand(std::string_view name) {
+    static constexpr std::pair<std::string_view, TTextCommand> kTable[] = {
+        {"appendtofavorite", TTextCommand::AppendToFavorite},
+        {"printtext", TTextCommand::PrintText},
+        {"previewtext", TTextCommand::PreviewText},
+        {"exporttext", TTextCommand::ExportText},
+        {"copytext", TTextCommand::CopyText},
+    };
+    for (const auto &[command, kind] : kTable)
+        if (SameCommand(name, command))
+            return kind;
+    return TTextCommand::None;
+}
+
+TTreeCommand ClassifyTreeCommand(std::string_view name) {
+    if (SameCommand(name, "treecollaps"))
+        return TTreeCommand::Collapse;
+    if (SameCommand(name, "treeexpand"))
+        return TTreeCommand::Expand;
+    return TTreeCommand::None;
+}
 
 bool SameCommand(std::string_view a, std::string_view b) {
     if (a.size() != b.size())

@@ -1,7 +1,7 @@
 #include "core/contents/contents_list.h"
 
 #include "core/archive/compr_stream.h"
-#include "core/startup/globals.h"
+#include "core/archive/content_source.h"
 
 namespace core {
 namespace {
@@ -59,8 +59,8 @@ TContentsEntries BuildContentsEntries(const std::vector<std::string> &lines) {
     return entries;
 }
 
-TContentsEntries ReadContentsList(const std::string &listFile) {
-    TComprStream stream(Globals().ProgramFolder + listFile, fmOpenRead | fmShareDenyNone);
+TContentsEntries ReadContentsList(const TContentSource &source, const std::string &listFile) {
+    TComprStream stream(source, listFile, fmOpenRead | fmShareDenyNone);
     TContentsEntries entries;
     std::string line;
     while (ReadStreamLine(stream, line))

@@ -34,9 +34,11 @@ bool AddContentsLine(TContentsEntries &entries, std::string_view line);
 
 TContentsEntries BuildContentsEntries(const std::vector<std::string> &lines);
 
-// Reads Globals().ProgramFolder + listFile (archive first, then the disk). Throws what TComprStream
+class TContentSource;
+
+// Reads a contents list of the collection (archive first, then the disk). Throws what TComprStream
 // throws when the file is missing or damaged.
-TContentsEntries ReadContentsList(const std::string &listFile);
+TContentsEntries ReadContentsList(const TContentSource &source, const std::string &listFile);
 
 // The sections: the htmltree records of the layout, in order (the section index is the position).
 std::vector<const RData *> ContentsSections(const TDynamicDataArray &layout);

@@ -1,6 +1,6 @@
 #include "core/layout/rdata.h"
 
-#include "core/layout/str_helpers.h"
+#include "core/layout/layout_fields.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
 #include "core/layout/read_struct.h"
 
 #include "core/archive/compr_stream.h"
+#include "core/archive/content_source.h"
 #include "core/archive/fileinput.h"
-#include "core/layout/str_helpers.h"
-#include "core/startup/globals.h"
+#include "core/layout/layout_fields.h"
 
 #include <optional>
 #include <string_view>
@@ -201,7 +201,7 @@ private:
     std::string m_lower;
 };
 
-void ReadField(Scanner &scan, Field field, int keyPos, int keyLength, RData &rec) {
+void ReadField(Scanner &scan, Field field, int keyPos, int keyLength, const std::string &collectionFolder, RData &rec) {
     const std::string &line = scan.Line();
     const int after = keyPos + keyLength;
     switch (field) {
@@ -227,7 +227,7 @@ void ReadField(Scanner &scan, Field field, int keyPos, int keyLength, RData &rec
         rec.Value = ReadValueAt(line, after);
         break;
     case Field::ListFile:
-        rec.ListFile = Globals().CollectionFolder + ReadValueAt(line, after);
+        rec.ListFile = collectionFolder + ReadValueAt(line, after);
         break;
     case Field::Align:
         rec.Align = AlignOfWord(ReadValueAt(line, after));
@@ -304,7 +304,8 @@ const Section *SectionOf(const std::string &lower) {
 
 } // namespace
 
-void ReadLayoutLines(const std::vector<std::string> &lines, TDynamicDataArray &records) {
+std::optional<std::string> ReadLayoutLines(const std::vector<std::string> &lines, const std::string &collectionFolder,
+                                           TDynamicDataArray &records) {
     records.clear();
     Scanner scan(lines);
     while (!scan.AtEnd()) {
@@ -315,7 +316,7 @@ void ReadLayoutLines(const std::vector<std::string> &lines, TDynamicDataArray &r
                 const std::optional<int> pos = scan.Seek(key.name);
                 if (!pos)
                     break; // an unfinished section keeps what it has read
-                ReadField(scan, key.field, *pos, static_cast<int>(key.name.size()), records.back());
+                ReadField(scan, key.field, *pos, static_cast<int>(key.name.size()), collectionFolder, records.back());
                 if (scan.AtEnd())
                     break;
             }
@@ -325,56 +326,26 @@ void ReadLayoutLines(const std::vector<std::string> &lines, TDynamicDataArray &r
         scan.Next();
     }
 
+    std::optional<std::string> workPath;
     for (const std::string &line : lines) {
         const size_t pos = AsciiLowerCase(line).find(kWorkPathKey);
         if (pos != std::string::npos)
-            Globals().WorkFolder = ReadValueAt(line, static_cast<int>(pos + kWorkPathKey.size()) + 1);
+            workPath = ReadValueAt(line, static_cast<int>(pos + kWorkPathKey.size()) + 1);
     }
+    return workPath;
 }
 
-void ReadLayout(const std::string &fileName, TDynamicDataArray &records) {
+std::optional<std::string> ReadLayout(const TContentSource &source, const std::string &fileName,
+                                      const std::string &collectionFolder, TDynamicDataArray &records) {
     records.clear();
-    const std::string path = Globals().ProgramFolder + fileName;
-    if (!ArchiveFileExists(path))
-        return;
-    TComprStream stream(path, fmOpenRead | fmShareDenyNone);
+    if (!source.Exists(fileName))
+        return std::nullopt;
+    TComprStream stream(source, fileName, fmOpenRead | fmShareDenyNone);
     std::vector<std::string> lines;
     std::string line;
     while (ReadStreamLine(stream, line))
         lines.push_back(line);
-    ReadLayoutLines(lines, records);
-}
-
-TDynamicDataArray &Layout() {
-    static TDynamicDataArray records;
-    return records;
-}
-
-std::string PortableDrivePath(const std::string &windowsPath, const std::string &dataFolder) {
-#ifdef _WIN32
-    (void)dataFolder;
-    return windowsPath;
-#else
-    const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
-    const bool drive =
-        windowsPath.size() >= 3 &&
-        ((windowsPath[0] >= 'A' && windowsPath[0] <= 'Z') || (windowsPath[0] >= 'a' && windowsPath[0] <= 'z')) &&
-        windowsPath[1] == ':' && isSeparator(windowsPath[2]);
-    if (!drive)
-        return windowsPath;
-    size_t end = windowsPath.size();
-    while (end > 2 && isSeparator(windowsPath[end - 1]))
-        --end;
-    size_t begin = end;
-    while (begin > 2 && !isSeparator(windowsPath[begin - 1]))
-        --begin;
-    std::string result = dataFolder;
-    if (!result.empty() && result.back() != '/')
-        result += '/';
-    if (begin < end)
-        result += windowsPath.substr(begin, end - begin) + '/';
-    return result;
-#endif
+    return ReadLayoutLines(lines, collectionFolder, records);
 }
 
 } // namespace core

@@ -11,25 +11,22 @@
 // writable work folder.
 #include "core/layout/rdata.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace core {
 
-// Reads Globals().ProgramFolder + fileName (archive first, then the disk) into records, replacing
-// their content; sets Globals().WorkFolder from the last "*workpath=" line. A missing file leaves
-// records empty and WorkFolder unchanged.
-void ReadLayout(const std::string &fileName, TDynamicDataArray &records);
+class TContentSource;
+
+// Reads fileName of the collection (archive first, then the disk) into records, replacing their
+// content; fnlist= values are prefixed with collectionFolder. Returns the value of the last
+// "*workpath=" line, if any. A missing file leaves records empty.
+std::optional<std::string> ReadLayout(const TContentSource &source, const std::string &fileName,
+                                      const std::string &collectionFolder, TDynamicDataArray &records);
 
 // The same over lines already read.
-void ReadLayoutLines(const std::vector<std::string> &lines, TDynamicDataArray &records);
-
-// The process-wide layout records, filled once at start-up.
-TDynamicDataArray &Layout();
-
-// Off Windows a drive path "X:\...\Name\" becomes dataFolder + "Name/" (the last folder name of the
-// path); any other path, and every path on Windows, is returned unchanged. Both strings are in the
-// program's encoding.
-std::string PortableDrivePath(const std::string &windowsPath, const std::string &dataFolder);
+std::optional<std::string> ReadLayoutLines(const std::vector<std::string> &lines, const std::string &collectionFolder,
+                                           TDynamicDataArray &records);
 
 } // namespace core

@@ -2,11 +2,11 @@
 
 #include "core/archive/compr_stream.h"
 #include "core/archive/fileinput.h"
+#include "core/collection/collection.h"
 #include "core/contents/contents_list.h"
 #include "core/layout/read_struct.h"
-#include "core/search/html_text.h"
-#include "core/search/string_utils.h"
-#include "core/startup/globals.h"
+#include "core/search/html_visible_text.h"
+#include "core/search/word_split.h"
 #include "core/text/codepage.h"
 
 #include <algorithm>
@@ -99,8 +99,7 @@ std::string TIndexBuilder::FileIndex() const {
     return out;
 }
 
-std::vector<TIndexText> CollectionTexts() {
-    const TGlobals &g = Globals();
+std::vector<TIndexText> CollectionTexts(const TCollection &g) {
     const std::string folder = FoldedArchivePath(g.CollectionFolder);
     std::vector<TIndexText> texts;
     std::set<std::string> known; // folded references
@@ -110,8 +109,8 @@ std::vector<TIndexText> CollectionTexts() {
         texts.push_back({std::move(reference), std::move(path), std::move(caption)});
     };
 
-    for (const RData *section : ContentsSections(Layout())) {
-        for (const auto &entry : ReadContentsList(section->ListFile)) {
+    for (const RData *section : ContentsSections(g.LayoutRecords)) {
+        for (const auto &entry : ReadContentsList(g, section->ListFile)) {
             const std::string path = entry.Path.substr(0, entry.Path.find('='));
             if (FoldedArchivePath(path).compare(0, folder.size(), folder) != 0)
                 continue;
@@ -119,7 +118,7 @@ std::vector<TIndexText> CollectionTexts() {
         }
     }
 
-    const TArchive &archive = CurrentArchive();
+    const TArchive &archive = g.Archive;
     std::vector<std::string> members;
     std::set<int> seen;
     if (archive.IsOpen())
@@ -134,11 +133,10 @@ std::vector<TIndexText> CollectionTexts() {
     return texts;
 }
 
-TIndexSummary WriteCollectionIndex(const fs::path &folder) {
-    const TGlobals &g = Globals();
+TIndexSummary WriteCollectionIndex(const TCollection &g, const fs::path &folder) {
     TIndexBuilder builder;
-    for (const auto &text : CollectionTexts()) {
-        TComprStream stream(g.ProgramFolder + text.Path);
+    for (const auto &text : CollectionTexts(g)) {
+        TComprStream stream(g, text.Path);
         std::string title = HtmlTitle(stream.Bytes());
         if (title.empty())
             title = text.Caption.empty() ? text.Reference : text.Caption;

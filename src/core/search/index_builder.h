@@ -39,23 +39,25 @@ struct TIndexText {
     bool operator==(const TIndexText &) const = default;
 };
 
-// The texts of the open collection (Globals(), Layout(), the current archive), in this order:
+class TCollection;
+
+// The texts of a collection, in this order:
 // every ".htm" or ".html" text path of the sections' contents lists that lies in CollectionFolder,
 // in section and entry order, each text once (the scroll part after '=' ignored); then the other
 // ".htm" and ".html" members of the archive under CollectionFolder, in byte order of their names,
 // which the archive keeps folded, so these are named in lower case. Throws what TComprStream
 // throws for a missing contents list.
-std::vector<TIndexText> CollectionTexts();
+std::vector<TIndexText> CollectionTexts(const TCollection &collection);
 
 struct TIndexSummary {
     size_t Texts = 0;
     size_t Keywords = 0;
 };
 
-// Indexes the texts of the open collection and writes CollectionCode + "_keywords.idx" and
+// Indexes the texts of a collection and writes CollectionCode + "_keywords.idx" and
 // CollectionCode + "_files.idx" into folder (native), each as a new file renamed over the old one.
 // A text without a title is titled by its first contents caption, else by its file name. Throws
 // EFOpenError when a text cannot be read or a file cannot be written.
-TIndexSummary WriteCollectionIndex(const std::filesystem::path &folder);
+TIndexSummary WriteCollectionIndex(const TCollection &collection, const std::filesystem::path &folder);
 
 } // namespace core

@@ -2,7 +2,8 @@
 
 #include "core/archive/compr_stream.h"
 #include "core/archive/fileinput.h"
-#include "core/startup/globals.h"
+#include "core/collection/collection.h"
+#include "core/common/messages.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -34,11 +35,6 @@ bool ReadWholeFile(const fs::path &file, size_t expected, TMemoryStream &stream)
 }
 
 } // namespace
-
-TIndexCache &TIndexCache::Instance() {
-    static TIndexCache cache;
-    return cache;
-}
 
 void TIndexCache::Clear() {
     for (auto &slot : m_slots)
@@ -76,9 +72,8 @@ void TIndexCache::Prepare(TSlot &slot) {
         slot.Data = std::make_shared<TMemoryStream>();
 }
 
-std::shared_ptr<const TMemoryStream> TIndexCache::Open(const std::string &path) {
-    TArchive &archive = CurrentArchive();
-    archive.SetBase(Globals().ProgramFolder);
+std::shared_ptr<const TMemoryStream> TIndexCache::Open(const TCollection &files, const std::string &path) {
+    const TArchive &archive = files.Archive;
     const int entry = archive.FindFile(path);
     std::string source;
     fs::path diskFile;
@@ -87,12 +82,12 @@ std::shared_ptr<const TMemoryStream> TIndexCache::Open(const std::string &path) 
         source = "archive:" + archive.Path() + ":" + std::to_string(entry) + ":" + std::to_string(e.Offset) + ":" +
                  std::to_string(e.PackedSize) + ":" + std::to_string(e.UnpackedSize);
     } else {
-        const auto disk = ResolveDiskPath(path);
+        const auto disk = files.DiskFile(path);
         std::error_code sizeError, timeError;
         const auto size = disk ? fs::file_size(*disk, sizeError) : 0;
         const auto time = disk ? fs::last_write_time(*disk, timeError) : fs::file_time_type{};
         if (!disk || sizeError || timeError)
-            throw EFOpenError(FileOpenErrorText(path));
+            throw EFOpenError(messages::FileOpenError(path));
         diskFile = *disk;
         source = "disk:" + diskFile.string() + ":" + std::to_string(size) + ":" +
                  std::to_string(time.time_since_epoch().count());
@@ -107,12 +102,12 @@ std::shared_ptr<const TMemoryStream> TIndexCache::Open(const std::string &path) 
     TMemoryStream &data = *slot.Data;
     if (entry >= 0) {
         if (archive.Extract(entry, data) != 0)
-            throw EFOpenError(FileOpenErrorText(path));
+            throw EFOpenError(messages::FileOpenError(path));
     } else {
         std::error_code ec;
         const auto size = fs::file_size(diskFile, ec);
         if (ec || !ReadWholeFile(diskFile, static_cast<size_t>(size), data))
-            throw EFOpenError(FileOpenErrorText(path));
+            throw EFOpenError(messages::FileOpenError(path));
     }
     data.Seek(0);
     slot.Source = std::move(source);

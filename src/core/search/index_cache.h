@@ -12,14 +12,15 @@
 
 namespace core {
 
+class TCollection;
+
+// Used on one thread at a time (the search runs on the GUI thread).
 class TIndexCache {
 public:
-    static TIndexCache &Instance();
-
-    // The bytes of a program path, found as TComprStream finds it (the archive first, then the
-    // disk), positioned at 0. Throws EFOpenError when neither holds the path, ELoadError when the
-    // archive member is damaged. The stream stays valid while the caller holds it.
-    std::shared_ptr<const TMemoryStream> Open(const std::string &path);
+    // The bytes of a path of the collection, found as TComprStream finds it (the archive first,
+    // then the disk), positioned at 0. Throws EFOpenError when neither holds the path, ELoadError
+    // when the archive member is damaged. The stream stays valid while the caller holds it.
+    std::shared_ptr<const TMemoryStream> Open(const TCollection &files, const std::string &path);
 
     // Forgets every file; the memory stays for the next reads.
     void Clear();

@@ -1,11 +1,13 @@
 #include "core/search/make_find.h"
 
+#include "core/archive/compr_stream.h"
 #include "core/archive/fileinput.h"
-#include "core/layout/str_helpers.h"
+#include "core/collection/collection.h"
+#include "core/common/messages.h"
+#include "core/layout/layout_fields.h"
 #include "core/search/index_cache.h"
-#include "core/search/string_utils.h"
 #include "core/search/word_matcher.h"
-#include "core/startup/globals.h"
+#include "core/search/word_split.h"
 
 #include <algorithm>
 #include <bit>
@@ -135,12 +137,6 @@ struct TMakeFind::TScratch {
 
 namespace {
 
-// A second engine may run while the first waits in OnIdle: each takes its own scratch.
-std::vector<std::unique_ptr<TMakeFind::TScratch>> &ScratchPool() {
-    static std::vector<std::unique_ptr<TMakeFind::TScratch>> pool;
-    return pool;
-}
-
 template <typename T> struct TScopeExit {
     T action;
     ~TScopeExit() { action(); }
@@ -246,30 +242,21 @@ void ScanKeywordIndex(std::string_view bytes, const std::vector<TWordMatcher> &m
 
 } // namespace
 
-std::vector<std::string> CollectionIndexPair() {
-    const auto &g = Globals();
-    const std::string base = g.ProgramFolder + g.CollectionFolder + g.CollectionCode + "_";
+std::vector<std::string> CollectionIndexPair(const TCollection &collection) {
+    const std::string base = collection.CollectionFolder + collection.CollectionCode + "_";
     return {base + "keywords.idx", base + "files.idx"};
 }
 
-std::string UnknownSearchErrorText() {
-    // "Неизвестная ошибка в модуле поиска"
-    return "\xCD\xE5\xE8\xE7\xE2\xE5\xF1\xF2\xED\xE0\xFF \xEE\xF8\xE8\xE1\xEA\xE0 \xE2 \xEC\xEE\xE4\xF3\xEB\xE5 "
-           "\xEF\xEE\xE8\xF1\xEA\xE0";
-}
+// A second engine may run while the first waits in OnIdle: each takes its own scratch.
+struct TSearchScratchPool::TFree {
+    std::vector<std::unique_ptr<TMakeFind::TScratch>> Items;
+};
 
-std::string IndexNotFoundText(const std::string &path) {
-    // "Индексный файл не найден ("
-    return "\xC8\xED\xE4\xE5\xEA\xF1\xED\xFB\xE9 \xF4\xE0\xE9\xEB \xED\xE5 \xED\xE0\xE9\xE4\xE5\xED (" + path + ")";
-}
+TSearchScratchPool::TSearchScratchPool() : m_free(std::make_unique<TFree>()) {}
+TSearchScratchPool::~TSearchScratchPool() = default;
 
-std::string SearchingAllSectionsText() {
-    // "Идет поиск по всем разделам..."
-    return "\xC8\xE4\xE5\xF2 \xEF\xEE\xE8\xF1\xEA \xEF\xEE \xE2\xF1\xE5\xEC \xF0\xE0\xE7\xE4\xE5\xEB\xE0\xEC...";
-}
-
-TMakeFind::TMakeFind() {
-    auto &pool = ScratchPool();
+TMakeFind::TMakeFind(TCollection &collection) : m_collection(collection) {
+    auto &pool = collection.SearchScratch.m_free->Items;
     if (pool.empty()) {
         m_scratch = std::make_unique<TScratch>();
     } else {
@@ -279,7 +266,7 @@ TMakeFind::TMakeFind() {
 }
 
 TMakeFind::~TMakeFind() {
-    auto &pool = ScratchPool();
+    auto &pool = m_collection.SearchScratch.m_free->Items;
     if (pool.size() < 2)
         pool.push_back(std::move(m_scratch));
 }
@@ -301,7 +288,7 @@ bool TMakeFind::SearchIndex(const std::vector<std::string> &pairs, std::string_v
     const size_t pairCount = pairs.size() / 2;
     const bool showPairs = pairs.size() > 3 && PairProgress;
     if (showPairs) {
-        PairProgress->SetCaption(SearchingAllSectionsText());
+        PairProgress->SetCaption(messages::SearchingAllSections());
         PairProgress->SetMaximum(ClampInt(pairCount));
         PairProgress->SetPosition(0);
         PairProgress->SetVisible(true);
@@ -332,7 +319,7 @@ bool TMakeFind::KeywordPhase(const std::string &path, std::string_view query, in
                              bool matchCase) {
     TScratch &s = *m_scratch;
     const std::vector<std::string> words = SplitWords(query, true);
-    const std::shared_ptr<const TMemoryStream> index = TIndexCache::Instance().Open(path);
+    const std::shared_ptr<const TMemoryStream> index = m_collection.IndexCache.Open(m_collection, path);
     const std::string_view bytes = index->Bytes();
     const uint64_t size = bytes.size();
 
@@ -356,7 +343,7 @@ bool TMakeFind::KeywordPhase(const std::string &path, std::string_view query, in
         ScanKeywordIndex(bytes, matchers, s);
     } catch (...) {
         // What was compared before the failure stands.
-        Warn(UnknownSearchErrorText());
+        Warn(messages::UnknownSearchError());
     }
     const size_t scanned = s.lineEnds.size();
 
@@ -382,7 +369,7 @@ bool TMakeFind::KeywordPhase(const std::string &path, std::string_view query, in
                         break;
                 }
             } catch (...) {
-                Warn(UnknownSearchErrorText());
+                Warn(messages::UnknownSearchError());
             }
             reached = std::min(reached, line);
         }
@@ -474,9 +461,9 @@ bool TMakeFind::FilePhase(const std::string &path, std::vector<std::string> &res
 
     std::shared_ptr<const TMemoryStream> index;
     try {
-        index = TIndexCache::Instance().Open(path);
+        index = m_collection.IndexCache.Open(m_collection, path);
     } catch (const EFOpenError &) {
-        Warn(IndexNotFoundText(path));
+        Warn(messages::IndexNotFound(PathToCp1251(m_collection.ProgramFolder / NativePath(path))));
         return !resultRefs.empty();
     }
     TLineCursor cursor(index->Bytes());

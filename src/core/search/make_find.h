@@ -9,8 +9,8 @@
 // without ':' has no keyword. The lines are in no particular order.
 // File index "<code>_files.idx", line k describing text k:
 //   file name inside the collection folder "#:#" title
+#include "core/common/message_sink.h"
 #include "core/contents/contents_list.h"
-#include "core/search/search_sinks.h"
 
 #include <functional>
 #include <memory>
@@ -20,20 +20,34 @@
 
 namespace core {
 
-// ProgramFolder + CollectionFolder + CollectionCode + "_keywords.idx", and the same with "_files.idx".
-std::vector<std::string> CollectionIndexPair();
+class TCollection;
+class TIndexCache;
 
-// "Неизвестная ошибка в модуле поиска"
-std::string UnknownSearchErrorText();
-// "Индексный файл не найден (" + path + ")"
-std::string IndexNotFoundText(const std::string &path);
-// "Идет поиск по всем разделам..."
-std::string SearchingAllSectionsText();
+// CollectionFolder + CollectionCode + "_keywords.idx", and the same with "_files.idx".
+std::vector<std::string> CollectionIndexPair(const TCollection &collection);
+
+// Working memory that one search hands to the next, so that a search does not allocate afresh.
+class TSearchScratchPool {
+public:
+    TSearchScratchPool();
+    ~TSearchScratchPool();
+    TSearchScratchPool(const TSearchScratchPool &) = delete;
+    TSearchScratchPool &operator=(const TSearchScratchPool &) = delete;
+
+private:
+    friend class TMakeFind;
+    struct TFree;
+    std::unique_ptr<TFree> m_free;
+};
 
 class TMakeFind {
 public:
-    TMakeFind();
+    // Index files are read through the collection's index cache; the scratch pool, when given,
+    // lends the working memory.
+    explicit TMakeFind(TCollection &collection);
     ~TMakeFind();
+
+    TCollection &Collection() const { return m_collection; }
     TMakeFind(const TMakeFind &) = delete;
     TMakeFind &operator=(const TMakeFind &) = delete;
 
@@ -76,6 +90,7 @@ private:
             OnIdle();
     }
 
+    TCollection &m_collection;
     std::unique_ptr<TScratch> m_scratch;
 };
 

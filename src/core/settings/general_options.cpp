@@ -5,7 +5,9 @@
 namespace core {
 namespace {
 
-std::string DasktopName(size_t i) { return "SaveDasktop" + std::to_string(i + 1); }
+std::string DasktopName(size_t i) {
+    return "SaveDasktop" + std::to_string(i + 1);
+}
 
 void ReadColor(const TSettingsStore &store, const char *name, uint32_t &value) {
     if (const auto v = store.ReadInteger(name))
@@ -13,11 +15,6 @@ void ReadColor(const TSettingsStore &store, const char *name, uint32_t &value) {
 }
 
 } // namespace
-
-TGeneralOptions &GeneralOptions() {
-    static TGeneralOptions options;
-    return options;
-}
 
 void ReadGeneralOptions(const TSettingsStore &store, TGeneralOptions &o) {
     o.ResetSavedWindows();

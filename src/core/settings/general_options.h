@@ -27,9 +27,6 @@ struct TGeneralOptions {
     }
 };
 
-// The options every window reads.
-TGeneralOptions &GeneralOptions();
-
 // Each value on its own; a missing or unreadable one keeps its default. The saved window pairs
 // are read only when StartLastWin is on.
 void ReadGeneralOptions(const TSettingsStore &store, TGeneralOptions &options);

@@ -2,6 +2,7 @@
 
 #include "core/archive/compr_stream.h"
 #include "core/archive/fileinput.h"
+#include "core/settings/value_names.h"
 #include "core/text/codepage.h"
 
 #include <algorithm>
@@ -38,13 +39,13 @@ std::optional<std::string> CollectionCodeFromNames(const std::vector<std::string
     return Cp1251UpperCase(std::string_view(*last).substr(0, 2));
 }
 
-std::vector<std::string> ListDatFiles(const std::string &folder) {
+std::vector<std::string> ListDatFiles(const std::filesystem::path &folder) {
     // Off Windows ".dat" matches in any letter case, as it does on a Windows file system, and the
     // names are sorted by their upper-case form (then by bytes), close to an NTFS listing.
     std::vector<std::string> names;
     std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(NativePath(folder), ec);
-         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
         const std::u8string raw = it->path().filename().u8string();
         std::string name = Utf8ToCp1251(std::string_view(reinterpret_cast<const char *>(raw.data()), raw.size()));
         if (name.size() >= 4 && Cp1251LowerCase(std::string_view(name).substr(name.size() - 4)) == ".dat")
@@ -106,25 +107,22 @@ std::optional<TCollectionLine> FindCollectionLine(const std::vector<std::string>
     return match;
 }
 
-void ApplyCollectionLine(const std::optional<TCollectionLine> &match, TGlobals &globals) {
+void ApplyCollectionLine(const std::optional<TCollectionLine> &match, TCollection &collection) {
     if (match) {
-        globals.CollectionFolder = match->Folder + "\\";
-        globals.CommentPicturePath = match->Folder + "\\comment.gif";
-        globals.ArchiveFileName = globals.CollectionCode + "_bin.dat";
-        globals.CollectionTitle = match->Title;
-        globals.MainOpt = {match->RegistryName, globals.CollectionCode, globals.CollectionFolder,
-                           globals.CollectionTitle};
+        collection.CollectionFolder = match->Folder + "\\";
+        collection.CommentPicturePath = match->Folder + "\\comment.gif";
+        collection.ArchiveFileName = collection.CollectionCode + "_bin.dat";
+        collection.CollectionTitle = match->Title;
+        collection.MainOpt = {match->RegistryName, collection.CollectionCode, collection.CollectionFolder,
+                              collection.CollectionTitle};
     }
-    globals.SettingsKey += globals.MainOpt.RegistryName + "\\";
+    collection.Listed = match.has_value();
+    collection.SettingsKey = std::string(kSettingsKeyRoot) + collection.MainOpt.RegistryName + "\\";
 }
 
-bool ReadCollectionList() {
-    TGlobals &globals = Globals();
-    TComprStream stream(globals.ProgramFolder + "rr.txt");
-    const std::optional<TCollectionLine> match =
-        FindCollectionLine(SplitTextLines(stream.Bytes()), globals.CollectionCode);
-    ApplyCollectionLine(match, globals);
-    return match.has_value();
+std::vector<std::string> ReadCollectionLines(const TContentSource &source) {
+    TComprStream stream(source, "rr.txt");
+    return SplitTextLines(stream.Bytes());
 }
 
 TFontFilter FilterFontSubstitutes(const std::vector<std::string> &lines) {
@@ -212,6 +210,33 @@ TResourceWatch::TTick TResourceWatch::Tick() {
     return {false, warn};
 }
 
+std::pair<int32_t, int32_t> ClampWindowPosition(int32_t left, int32_t top, int32_t screenWidth, int32_t screenHeight) {
+    if (left < 0 || left > screenWidth - 10)
+        left = 0;
+    if (top < 0 || top > screenHeight - 30)
+        top = 0;
+    return {left, top};
+}
+
+TSavedPlacement ReadSavedPlacement(const TSettingsStore &store) {
+    TSavedPlacement saved;
+    saved.Left = store.ReadInteger(names::kMainLeft);
+    saved.Top = store.ReadInteger(names::kMainTop);
+    saved.Width = store.ReadInteger(names::kMainWidth);
+    saved.Height = store.ReadInteger(names::kMainHeight);
+    saved.State = store.ReadInteger(names::kMainState);
+    return saved;
+}
+
+bool WritePlacement(TSettingsStore &store, const TBounds &normal, int32_t state) {
+    bool ok = store.WriteInteger(names::kMainState, state);
+    ok = store.WriteInteger(names::kMainLeft, normal.Left) && ok;
+    ok = store.WriteInteger(names::kMainTop, normal.Top) && ok;
+    ok = store.WriteInteger(names::kMainWidth, normal.Width) && ok;
+    ok = store.WriteInteger(names::kMainHeight, normal.Height) && ok;
+    return ok;
+}
+
 TBounds CenteredBounds(int32_t screenWidth, int32_t screenHeight, int32_t width, int32_t height) {
     return {screenWidth / 2 - width / 2, screenHeight / 2 - height / 2, width, height};
 }
@@ -220,14 +245,9 @@ std::optional<TBounds> RestoredBounds(const TSavedPlacement &saved, int32_t scre
     if (!saved.Left || !saved.Top || !saved.Width || !saved.Height || !saved.State)
         return std::nullopt;
     TBounds bounds{*saved.Left, *saved.Top, *saved.Width, *saved.Height};
-    if (bounds.Left < 0)
-        bounds.Left = 0;
-    if (bounds.Top < 0)
-        bounds.Top = 0;
-    if (bounds.Left > screenWidth - 10)
-        bounds.Left = 0;
-    if (bounds.Top > screenHeight - 30)
-        bounds.Top = 0;
+    const auto [left, top] = ClampWindowPosition(bounds.Left, bounds.Top, screenWidth, screenHeight);
+    bounds.Left = left;
+    bounds.Top = top;
     return bounds;
 }
 

@@ -6,44 +6,19 @@
 //   registry name TAB folder TAB code TAB title TAB anything
 // A column is the text up to the next TAB; without a TAB the column is empty and the rest of the
 // line is left for the next one. The last two lines of the file are not collection lines.
-#include "core/startup/globals.h"
+#include "core/collection/collection.h"
+#include "core/settings/settings_store.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace core {
-
-// Warning texts, Windows-1251.
-// Plain warning box at launch; the program then ends.
-inline constexpr std::string_view kLowResourcesAtLaunch =
-    "\xD3 \xF1\xE8\xF1\xF2\xE5\xEC\xFB \xEC\xE0\xEB\xEE \xF0\xE5\xF1\xF3\xF0\xF1\xEE\xE2! "
-    "\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0 \xED\xE5 \xE1\xF3\xE4\xE5\xF2 "
-    "\xE7\xE0\xEF\xF3\xF9\xE5\xED\xE0.\n\r\xC7\xE0\xEA\xF0\xEE\xE9\xF2\xE5 "
-    "\xED\xE5\xED\xF3\xE6\xED\xFB\xE5 \xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xFB \xE8 "
-    "\xEF\xEE\xE2\xF2\xEE\xF0\xE8\xF2\xE5 \xEF\xEE\xEF\xFB\xF2\xEA\xF3 \xF1\xED\xEE\xE2\xE0.";
-// The watch's warning while the program runs.
-inline constexpr std::string_view kLowResourcesWarning =
-    "\xCE\xF1\xF2\xE0\xEB\xEE\xF1\xFC \xEC\xE0\xEB\xEE "
-    "\xF0\xE5\xF1\xF3\xF0\xF1\xEE\xE2!\n\r\xC2\xEE\xE7\xEC\xEE\xE6\xED\xEE "
-    "\xE7\xE0\xEF\xF3\xF9\xE5\xED\xEE \xEC\xED\xEE\xE3\xEE \xE4\xF0\xF3\xE3\xE8\xF5 "
-    "\xEF\xF0\xE8\xEB\xEE\xE6\xE5\xED\xE8\xE9\n\r\xCD\xE0\xE4\xEE \xEB\xE8\xE1\xEE "
-    "\xE7\xE0\xEA\xF0\xFB\xF2\xFC \xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xF3, \xEB\xE8\xE1\xEE "
-    "\xE7\xE0\xEA\xF0\xFB\xF2\xFC \xE4\xF0\xF3\xE3\xE8\xE5 "
-    "\xEF\xF0\xE8\xEB\xEE\xE6\xE5\xED\xE8\xFF.\n\r\xC5\xF1\xEB\xE8 \xFD\xF2\xEE\xE3\xEE "
-    "\xED\xE5 \xF1\xE4\xE5\xEB\xE0\xF2\xFC, \xF2\xEE \xE2\xEE\xE7\xEC\xEE\xE6\xED\xFB "
-    "\xEE\xF8\xE8\xE1\xEA\xE8 \xE2 \xF0\xE0\xE1\xEE\xF2\xE5 \xF1\xE8\xF1\xF2\xE5\xEC\xFB.";
-// Information box after a font substitution line was dropped.
-inline constexpr std::string_view kRebootForFonts =
-    "\xC4\xEB\xFF \xEF\xF0\xE0\xE2\xE8\xEB\xFC\xED\xEE\xE3\xEE "
-    "\xEE\xF2\xEE\xE1\xF0\xE0\xE6\xE5\xED\xE8\xFF "
-    "\xE8\xED\xEE\xF1\xF2\xF0\xE0\xED\xED\xFB\xF5 \xF2\xE5\xEA\xF1\xF2\xEE\xE2, \xC2\xE0\xEC "
-    "\xED\xE5\xEE\xE1\xF5\xEE\xE4\xE8\xEC\xEE "
-    "\xEF\xE5\xF0\xE5\xE7\xE0\xE3\xF0\xF3\xE7\xE8\xF2\xFC "
-    "\xEA\xEE\xEC\xEF\xFC\xFE\xF2\xE5\xF0.";
 
 // --- Collection code ---
 
@@ -52,9 +27,9 @@ inline constexpr std::string_view kRebootForFonts =
 // first two characters in upper case. nullopt when no name remains.
 std::optional<std::string> CollectionCodeFromNames(const std::vector<std::string> &names);
 
-// Names of the entries of a folder (a program path) that end in ".dat", sorted; empty when the
-// folder cannot be read.
-std::vector<std::string> ListDatFiles(const std::string &folder);
+// Names (Windows-1251) of the entries of a folder that end in ".dat", sorted; empty when the folder
+// cannot be read.
+std::vector<std::string> ListDatFiles(const std::filesystem::path &folder);
 
 // --- Collection list ---
 
@@ -75,14 +50,13 @@ TCollectionLine SplitCollectionLine(std::string_view line);
 // The last collection line whose code equals `code` exactly; the last two lines never count.
 std::optional<TCollectionLine> FindCollectionLine(const std::vector<std::string> &lines, std::string_view code);
 
-// Fills the collection settings from a matching line, then appends RegistryName + "\" to the
-// settings key (with an empty name when nothing matched).
-void ApplyCollectionLine(const std::optional<TCollectionLine> &match, TGlobals &globals);
+// Fills the collection settings from a matching line (nothing when none matched) and sets the
+// settings key to its root + RegistryName + "\".
+void ApplyCollectionLine(const std::optional<TCollectionLine> &match, TCollection &collection);
 
-// Reads ProgramFolder + "rr.txt" (archive root first, then the disk) for Globals().CollectionCode
-// and applies it to Globals(). True when a line matched. Throws what TComprStream throws when the
-// file is missing or damaged.
-bool ReadCollectionList();
+// The lines of "rr.txt" (archive root first, then the disk). Throws what TComprStream throws when
+// the file is missing or damaged.
+std::vector<std::string> ReadCollectionLines(const TContentSource &source);
 
 // --- Font substitution repair ---
 
@@ -154,6 +128,15 @@ struct TSavedPlacement {
     std::optional<int32_t> Height;
     std::optional<int32_t> State;
 };
+
+// A window's left and top as start-up and the main window keep them: a left or top that is
+// negative, or beyond the screen width - 10 or height - 30, becomes 0.
+std::pair<int32_t, int32_t> ClampWindowPosition(int32_t left, int32_t top, int32_t screenWidth, int32_t screenHeight);
+
+// The saved place from the store: each value on its own, nullopt when missing or unreadable.
+TSavedPlacement ReadSavedPlacement(const TSettingsStore &store);
+// Writes the state and then the normal (not maximised) place; false when any write failed.
+bool WritePlacement(TSettingsStore &store, const TBounds &normal, int32_t state);
 
 // Centred on the screen with the given size, each half rounded toward zero on its own.
 TBounds CenteredBounds(int32_t screenWidth, int32_t screenHeight, int32_t width, int32_t height);

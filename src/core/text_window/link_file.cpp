@@ -1,8 +1,9 @@
 #include "core/text_window/link_file.h"
 
 #include "core/archive/compr_stream.h"
+#include "core/archive/content_source.h"
 #include "core/archive/fileinput.h"
-#include "core/layout/str_helpers.h"
+#include "core/layout/layout_fields.h"
 #include "core/text_window/text_path.h"
 
 #include <exception>
@@ -34,12 +35,12 @@ TNoteRanges ReadLinkFile(TMemoryStream &stream) {
     return out;
 }
 
-TNoteRanges LoadNoteRanges(const std::string &textFile) {
+TNoteRanges LoadNoteRanges(const TContentSource &source, const std::string &textFile) {
     const std::string path = LinkFilePathOf(textFile);
     try {
-        if (!ArchiveFileExists(path))
+        if (!source.Exists(path))
             return {};
-        TComprStream stream(path);
+        TComprStream stream(source, path);
         return ReadLinkFile(stream);
     } catch (const std::exception &) {
         return {};

@@ -18,6 +18,8 @@
 
 namespace core {
 
+class TContentSource;
+
 struct TLinkFile {
     int StartPos = 0;
     int EndPos = 0;
@@ -36,7 +38,7 @@ TNoteRanges ReadLinkFile(TMemoryStream &stream);
 
 // The notes of the text at a program path (archive first, then the disk); empty when it has no
 // link file or that cannot be read.
-TNoteRanges LoadNoteRanges(const std::string &textFile);
+TNoteRanges LoadNoteRanges(const TContentSource &source, const std::string &textFile);
 
 // Index of the first range holding the position (StartPos <= pos <= EndPos), or -1.
 int NoteRangeAt(const TNoteRanges &ranges, int pos);

@@ -1,6 +1,6 @@
 #include "core/text_window/text_path.h"
 
-#include "core/layout/str_helpers.h"
+#include "core/layout/layout_fields.h"
 #include "core/text/codepage.h"
 
 namespace core {

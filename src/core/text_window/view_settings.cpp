@@ -1,6 +1,6 @@
 #include "core/text_window/view_settings.h"
 
-#include "core/layout/str_helpers.h"
+#include "core/layout/layout_fields.h"
 #include "core/text/codepage.h"
 #include "core/viewer/viewer_paths.h"
 

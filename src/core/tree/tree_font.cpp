@@ -1,6 +1,7 @@
 #include "core/tree/tree_font.h"
 
 #include "core/commands/commands.h"
+#include "core/layout/layout_fields.h"
 #include "core/text/codepage.h"
 
 #include <algorithm>
@@ -132,6 +133,17 @@ std::optional<TColor> ColorOfName(std::string_view name) {
         if (SameLatinText(c.Name, name))
             return c.Value;
     return std::nullopt;
+}
+
+std::string TreeFontSizeText(std::string_view typed, int defaultSize) {
+    const auto size = ParseInt32(typed);
+    if (!size)
+        return std::to_string(defaultSize);
+    if (*size < kMinTreeFontSize)
+        return std::to_string(kMinTreeFontSize);
+    if (*size > kMaxTreeFontSize)
+        return std::to_string(kMaxTreeFontSize);
+    return std::string(typed);
 }
 
 std::string_view NameOfColor(TColor color) {

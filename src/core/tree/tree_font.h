@@ -79,6 +79,13 @@ TTreeFontProperties LoadTreeFontSettings(const TSettingsStore &store, const TDyn
 
 // The colour names the font dialog offers (kColorNames), compared without regard to case.
 std::optional<TColor> ColorOfName(std::string_view name);
+
+// The font size field of the tree font dialog takes 6 to 72.
+inline constexpr int kMinTreeFontSize = 6;
+inline constexpr int kMaxTreeFontSize = 72;
+// The text the size field must show for what was typed: a number out of range is clamped, a text
+// that is no number becomes defaultSize; a good number stays as typed.
+std::string TreeFontSizeText(std::string_view typed, int defaultSize);
 // The name of a colour, or empty when none of the names has that value.
 std::string_view NameOfColor(TColor color);
 

@@ -4,7 +4,9 @@
 #include "core/settings/general_options.h"
 
 #include "platform/html_viewer.h"
+#include "platform/qt_color.h"
 
+#include "ui/controls/ui_texts.h"
 #include "ui/main/form_main.h"
 #include "ui/text/busy_cursor.h"
 
@@ -17,36 +19,36 @@ namespace ui {
 
 namespace {
 
-QList<TEditHTML *> g_editors;
-// ApplyViewSettings moves every spin button; those moves are no changes of the user's.
-bool g_applying = false;
-
-} // namespace
-
-QColor FromWindowsColor(uint32_t c) {
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-uint32_t ToWindowsColor(const QColor &c) {
-    return static_cast<uint32_t>(c.red()) | static_cast<uint32_t>(c.green()) << 8 |
-           static_cast<uint32_t>(c.blue()) << 16;
-}
-
-std::function<std::optional<QColor>(const QColor &, const QString &)> TEditHTML::ChooseColor =
-    [](const QColor &initial, const QString &title) -> std::optional<QColor> {
+std::optional<QColor> AskColor(const QColor &initial, const QString &title) {
     const QColor c = QColorDialog::getColor(initial, nullptr, title);
     if (!c.isValid())
         return std::nullopt;
     return c;
-};
+}
 
-TEditHTML::TEditHTML(QObject *owner, TFormMain *main, platform::THtmlViewer *viewer,
+} // namespace
+
+void TEditorGroup::ApplyViewSettings() {
+    const int size = Options.DefFontSize;
+    m_applying = true;
+    for (TEditHTML *e : m_editors) {
+        if (e->SizeSpinButton)
+            e->SizeSpinButton->SetPosition(size);
+        if (e->SizeEdit && e->SizeEdit->text() != QString::number(size))
+            e->SizeEdit->setText(QString::number(size));
+    }
+    m_applying = false;
+    for (TEditHTML *e : m_editors)
+        e->RenderSource();
+}
+
+TEditHTML::TEditHTML(QObject *owner, TEditorGroup &group, TFormMain *main, platform::THtmlViewer *viewer,
                      const QList<TMSeSkinItem *> &popupItems, TMSeSkinEdit *sizeEdit, TMSeSkinSpinButton *sizeSpin,
                      const QList<TMSeSkinButton *> &buttons)
-    : QObject(owner), FrameViewer(viewer), SizeSpinButton(sizeSpin), SizeEdit(sizeEdit), m_main(main),
-      m_popupItems(popupItems) {
+    : QObject(owner), FrameViewer(viewer), SizeSpinButton(sizeSpin), SizeEdit(sizeEdit), ChooseColor(AskColor),
+      m_group(group), m_options(group.Options), m_main(main), m_popupItems(popupItems) {
     setObjectName(QStringLiteral("EditHTML"));
-    g_editors.append(this);
+    m_group.Add(this);
     for (TMSeSkinButton *b : buttons) {
         if (!BtnComm && core::SameCommand(b->Action, "insertcomment"))
             BtnComm = b;
@@ -83,29 +85,25 @@ TEditHTML::TEditHTML(QObject *owner, TFormMain *main, platform::THtmlViewer *vie
             b->installEventFilter(this);
     if (FrameViewer)
         FrameViewer->installEventFilter(this);
-    // The size controls show the size in use from the start.
-    const int size = core::GeneralOptions().DefFontSize;
-    g_applying = true;
+    // The size controls show the size in use from the start; that is no change of the user's.
+    const int size = m_options.DefFontSize;
+    m_inSpinChange = true;
     if (SizeSpinButton)
         SizeSpinButton->SetPosition(size);
     if (SizeEdit)
         SizeEdit->setText(QString::number(size));
-    g_applying = false;
+    m_inSpinChange = false;
 }
 
 TEditHTML::~TEditHTML() {
-    g_editors.removeAll(this);
-}
-
-const QList<TEditHTML *> &TEditHTML::Editors() {
-    return g_editors;
+    m_group.Remove(this);
 }
 
 void TEditHTML::SetViewerDefaults(const core::TViewSettings &s) {
     if (!FrameViewer)
         return;
-    FrameViewer->SetDefFontColor(FromWindowsColor(s.FontColor));
-    FrameViewer->SetDefBackground(FromWindowsColor(s.Background));
+    FrameViewer->SetDefFontColor(platform::FromWindowsColor(s.FontColor));
+    FrameViewer->SetDefBackground(platform::FromWindowsColor(s.Background));
     FrameViewer->SetDefFontSize(s.FontSize);
 }
 
@@ -116,13 +114,13 @@ void TEditHTML::SetAnnotationControlsEnabled(bool enabled) {
 }
 
 void TEditHTML::ApplyDocumentLook(const std::string &path) {
-    SetViewerDefaults(core::ViewSettingsFor(path, core::GeneralOptions()));
+    SetViewerDefaults(core::ViewSettingsFor(path, m_options));
     SetAnnotationControlsEnabled(core::TakesAnnotations(path));
 }
 
 bool TEditHTML::OpenDocument(const std::string &path) {
     StopMarking = false;
-    SetViewerDefaults(core::ViewSettingsFor(path, core::GeneralOptions()));
+    SetViewerDefaults(core::ViewSettingsFor(path, m_options));
     if (!FrameViewer)
         return false;
     if (!FrameViewer->LoadFile(path)) {
@@ -156,7 +154,7 @@ void TEditHTML::RenderSource() {
     try {
         const int scroll = FrameViewer->VScrollPos();
         SetBusyCursor(true);
-        SetViewerDefaults(core::ViewSettingsFor(CurrentFile, core::GeneralOptions()));
+        SetViewerDefaults(core::ViewSettingsFor(CurrentFile, m_options));
         // Loading the source that is shown already would only lay the same page out again.
         if (Source != FrameViewer->Source())
             FrameViewer->LoadFromString(Source);
@@ -171,26 +169,12 @@ void TEditHTML::RenderSource() {
     }
 }
 
-void TEditHTML::ApplyViewSettings() {
-    const int size = core::GeneralOptions().DefFontSize;
-    g_applying = true;
-    for (TEditHTML *e : g_editors) {
-        if (e->SizeSpinButton)
-            e->SizeSpinButton->SetPosition(size);
-        if (e->SizeEdit && e->SizeEdit->text() != QString::number(size))
-            e->SizeEdit->setText(QString::number(size));
-    }
-    g_applying = false;
-    for (TEditHTML *e : g_editors)
-        e->RenderSource();
-}
-
 void TEditHTML::BtnColorFontClick() {
     if (!core::IsHtmDocument(CurrentFile))
         return;
-    auto &o = core::GeneralOptions();
-    if (const auto c = ChooseColor(FromWindowsColor(o.DefFontColor), QStringLiteral("Цвет текста"))) {
-        o.DefFontColor = ToWindowsColor(*c);
+    auto &o = m_options;
+    if (const auto c = ChooseColor(platform::FromWindowsColor(o.DefFontColor), texts::TextColorTitle())) {
+        o.DefFontColor = platform::ToWindowsColor(*c);
         ApplyViewSettings();
     }
 }
@@ -198,9 +182,9 @@ void TEditHTML::BtnColorFontClick() {
 void TEditHTML::BtnColorBackClick() {
     if (!core::IsHtmDocument(CurrentFile))
         return;
-    auto &o = core::GeneralOptions();
-    if (const auto c = ChooseColor(FromWindowsColor(o.DefBackGround), QStringLiteral("Цвет фона"))) {
-        o.DefBackGround = ToWindowsColor(*c);
+    auto &o = m_options;
+    if (const auto c = ChooseColor(platform::FromWindowsColor(o.DefBackGround), texts::BackgroundColorTitle())) {
+        o.DefBackGround = platform::ToWindowsColor(*c);
         ApplyViewSettings();
     }
 }
@@ -212,11 +196,11 @@ void TEditHTML::BtnCommClick() {
 }
 
 void TEditHTML::SizeSpinChange(int position) {
-    if (m_inSpinChange || g_applying)
+    if (m_inSpinChange || m_group.Applying())
         return;
     m_inSpinChange = true;
     if (core::IsFontSize(position))
-        core::GeneralOptions().DefFontSize = position;
+        m_options.DefFontSize = position;
     ApplyViewSettings();
     m_inSpinChange = false;
 }
@@ -236,7 +220,7 @@ void TEditHTML::SizeEditChange() {
     if (!SizeEdit)
         return;
     const std::string text = SizeEdit->text().toStdString();
-    if (const auto replacement = core::SizeEditReplacement(text, core::GeneralOptions().DefFontSize))
+    if (const auto replacement = core::SizeEditReplacement(text, m_options.DefFontSize))
         SizeEdit->setText(QString::fromStdString(*replacement));
 }
 

@@ -19,17 +19,45 @@ namespace platform {
 class THtmlViewer;
 }
 
+namespace core {
+class TCollection;
+struct TGeneralOptions;
+} // namespace core
+
 namespace ui {
 
+class TEditHTML;
 class TFormMain;
+
+// The editors of every text window: a change of the view settings redraws them all.
+class TEditorGroup {
+public:
+    explicit TEditorGroup(core::TGeneralOptions &options) : Options(options) {}
+
+    core::TGeneralOptions &Options;
+
+    void Add(TEditHTML *editor) { m_editors.append(editor); }
+    void Remove(TEditHTML *editor) { m_editors.removeAll(editor); }
+    const QList<TEditHTML *> &Editors() const { return m_editors; }
+    // Every spin button and size edit shows DefFontSize, and every document is redrawn.
+    void ApplyViewSettings();
+    // While ApplyViewSettings moves the spin buttons: those moves are no changes of the user's.
+    bool Applying() const { return m_applying; }
+
+private:
+    QList<TEditHTML *> m_editors;
+    bool m_applying = false;
+};
 
 class TEditHTML : public QObject {
     Q_OBJECT
 public:
     // Takes over the clicks of the buttons "insertcomment", "setcolortext" and "setcolorfon", of the
     // popup entry "delcomment", and the size edit and spin button (each may be missing).
-    TEditHTML(QObject *owner, TFormMain *main, platform::THtmlViewer *viewer, const QList<TMSeSkinItem *> &popupItems,
-              TMSeSkinEdit *sizeEdit, TMSeSkinSpinButton *sizeSpin, const QList<TMSeSkinButton *> &buttons);
+    // group: the editors of all text windows (it must outlive this one); it also carries the options.
+    TEditHTML(QObject *owner, TEditorGroup &group, TFormMain *main, platform::THtmlViewer *viewer,
+              const QList<TMSeSkinItem *> &popupItems, TMSeSkinEdit *sizeEdit, TMSeSkinSpinButton *sizeSpin,
+              const QList<TMSeSkinButton *> &buttons);
     ~TEditHTML() override;
 
     platform::THtmlViewer *FrameViewer = nullptr;
@@ -57,8 +85,8 @@ public:
     void ApplyDocumentLook(const std::string &path);
 
     // Every text window: spin button and size edit show DefFontSize, and the document is redrawn.
-    static void ApplyViewSettings();
-    static const QList<TEditHTML *> &Editors();
+    void ApplyViewSettings() { m_group.ApplyViewSettings(); }
+    TEditorGroup &Group() const { return m_group; }
 
     void BtnColorFontClick();
     void BtnColorBackClick();
@@ -72,7 +100,7 @@ public:
     void SizeEditDone();
 
     // The colour dialog; tests put their own answer here. nullopt: cancelled.
-    static std::function<std::optional<QColor>(const QColor &initial, const QString &title)> ChooseColor;
+    std::function<std::optional<QColor>(const QColor &initial, const QString &title)> ChooseColor;
     // The comment commands of the comment issue.
     std::function<void()> OnDelComment;
 
@@ -84,13 +112,11 @@ private:
     bool ViewerKeyDown(QKeyEvent *event);
     void SetAnnotationControlsEnabled(bool enabled);
 
+    TEditorGroup &m_group;
+    core::TGeneralOptions &m_options;
     TFormMain *m_main;
     QList<TMSeSkinItem *> m_popupItems;
     bool m_inSpinChange = false;
 };
-
-// Windows colour values (red in the low byte) and Qt colours.
-QColor FromWindowsColor(uint32_t color);
-uint32_t ToWindowsColor(const QColor &color);
 
 } // namespace ui

@@ -2,19 +2,22 @@
 
 #include "core/archive/compr_stream.h"
 #include "core/layout/read_struct.h"
-#include "core/settings/general_options.h"
-#include "core/startup/globals.h"
+#include "core/settings/value_names.h"
+#include "core/startup/startup_rules.h"
+
 #include "platform/message_sink.h"
 #include "platform/qt_text.h"
 #include "platform/single_instance.h"
+
 #include "ui/controls/align_layout.h"
+#include "ui/controls/ui_texts.h"
 #include "ui/main/form_options.h"
 #include "ui/main/main_control.h"
 #include "ui/startup/check_mess.h"
 #include "ui/text/form_text_control.h"
-#include "ui/tree/tree_control.h"
 #include "ui/tree/form_font_tree.h"
 #include "ui/tree/form_tree_control.h"
+#include "ui/tree/tree_control.h"
 #include "ui/tree/tree_list.h"
 
 #include <QApplication>
@@ -38,11 +41,10 @@ namespace {
 // the exit up.
 constexpr int kHelpCloseRounds = 20;
 
-QString HelpTitlePrefix() { return QStringLiteral("Справка: "); }
-
 } // namespace
 
-TFormMain::TFormMain(core::TSettingsStore &settings, QWidget *parent) : TMSForm(parent), m_settings(settings) {
+TFormMain::TFormMain(core::TCollection &collection, core::TSettingsStore &settings, QWidget *parent)
+    : TMSForm(parent), m_collection(collection), m_settings(settings) {
     setObjectName(QStringLiteral("FormMain"));
     FormCreate();
 }
@@ -55,29 +57,21 @@ TFormMain::~TFormMain() {
     QApplication::instance()->removeEventFilter(this);
 }
 
-bool TFormMain::StartLastWin() const { return core::GeneralOptions().StartLastWin; }
+bool TFormMain::StartLastWin() const {
+    return m_collection.Options.StartLastWin;
+}
 
 void TFormMain::FormCreate() {
-    auto &g = core::Globals();
+    const core::TCollection &g = m_collection;
     const QString title = FromCp1251(g.CollectionTitle);
     setWindowTitle(title);
     m_lastPos = pos();
-
-    // Temporary files never go into the program folder.
-    QString temp = QDir::tempPath();
-    if (!temp.endsWith(QLatin1Char('/')))
-        temp += QLatin1Char('/');
-    g.TempFolder = platform::PathToCp1251(temp);
-    if (g.TempFolder == g.ProgramFolder) {
-        g.TempFolder = g.WorkFolder + "Temp/";
-        QDir().mkpath(platform::PathFromCp1251(g.TempFolder));
-    }
 
     // Key preview: the main window sees its keys before the focused control does.
     QApplication::instance()->installEventFilter(this);
     m_layout = new TAlignLayout(this);
 
-    for (const core::RData &r : core::Layout()) {
+    for (const core::RData &r : g.LayoutRecords) {
         if (r.Kind == core::kKindMainWin) {
             if (r.Point.X > 0 && r.Point.Y > 0)
                 resize(r.Point.X, r.Point.Y);
@@ -93,52 +87,50 @@ void TFormMain::FormCreate() {
     }
 
     m_checkMess = new TCheckMess(this);
-    m_options = new TFormOptions(m_settings, this);
-    m_mainControl = new TMainControl(this);
-    m_treeWindows = new TFormTreeControl(this);
+    m_options = new TFormOptions(m_settings, m_collection.Options, this);
+    m_mainControl = new TMainControl(this, m_collection);
+    m_treeWindows = new TFormTreeControl(this, m_collection);
     m_treeWindows->OnOpenText = [this](const std::string &path, const std::string &caption) {
         OpenText(path, caption);
     };
-    m_textWindows = new TFormTextControl(this);
+    m_textWindows = new TFormTextControl(this, m_collection);
     m_options->OnRestoreText = [this] { m_textWindows->RestoreTextDefaults(); };
     // The search, comment, favourites, progress and title page controllers join here.
 
     setMinimumSize(700, 300);
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
-    QPoint p = pos();
-    if (p.x() < 0 || p.x() > screen.width() - 10)
-        p.setX(0);
-    if (p.y() < 0 || p.y() > screen.height() - 30)
-        p.setY(0);
-    move(p);
+    const auto [left, top] = core::ClampWindowPosition(pos().x(), pos().y(), screen.width(), screen.height());
+    move(left, top);
     LoadIcon();
 
     ExecuteCommand("showtext");
     if (StartLastWin()) {
-        try {
-            if (const auto last = m_settings.ReadString("TextVisited"))
-                OpenText(g.CollectionFolder + *last, {});
-        } catch (...) {
-            // The reader starts without its last text.
-        }
+        // A last text that cannot be opened leaves the first one shown; the viewer keeps its error.
+        if (const auto last = m_settings.ReadString(core::names::kLastText))
+            OpenText(g.CollectionFolder + *last, {});
     }
     setWindowTitle(title);
 }
 
 void TFormMain::LoadIcon() {
+    core::TMemoryStream s;
     try {
-        core::TComprStream s(core::Globals().ProgramFolder + "MAINICON.ico");
-        QPixmap pix;
-        if (pix.loadFromData(reinterpret_cast<const uchar *>(s.Data()), static_cast<uint>(s.Size()), "ICO")) {
-            setWindowIcon(QIcon(pix));
-            QApplication::setWindowIcon(QIcon(pix));
-        }
-    } catch (...) {
-        // The default icon stays.
+        s = m_collection.Read("MAINICON.ico");
+    } catch (const core::EFOpenError &) {
+        return; // the default icon stays
+    } catch (const core::ELoadError &) {
+        return;
+    }
+    QPixmap pix;
+    if (pix.loadFromData(reinterpret_cast<const uchar *>(s.Data()), static_cast<uint>(s.Size()), "ICO")) {
+        setWindowIcon(QIcon(pix));
+        QApplication::setWindowIcon(QIcon(pix));
     }
 }
 
-void TFormMain::ExecuteCommand(const std::string &name) { DispatchCommand(name, TScreenRect{}); }
+void TFormMain::ExecuteCommand(const std::string &name) {
+    DispatchCommand(name, TScreenRect{});
+}
 
 void TFormMain::DispatchCommand(const std::string &name, const TScreenRect &rect) {
     const core::TCommandMatch m = core::ClassifyCommand(name);
@@ -166,7 +158,7 @@ void TFormMain::DispatchCommand(const std::string &name, const TScreenRect &rect
         break;
     case core::TDispatch::ShowFontTreeText:
         if (m_treeWindows) {
-            TFormFontTree dialog(m_settings, core::Layout(), this);
+            TFormFontTree dialog(m_settings, m_collection.LayoutRecords, this);
             TTreeList *list = m_treeWindows->TreeList();
             dialog.ApplyToTrees = [list](const core::TTreeFontProperties &p) {
                 if (list)
@@ -257,12 +249,10 @@ void TFormMain::StartDemo() {
 }
 
 void TFormMain::ShowHelp() {
-    const std::string base = core::Globals().ProgramFolder;
-    auto path = core::ResolveDiskPath(base + "help\\index.htm");
+    const auto path = core::ResolveDiskPath(m_collection.ProgramFolder, "help\\index.htm");
     if (!path) {
         platform::ShowMessage(platform::TMessageKind::Information,
-                              QStringLiteral("Справка не найдена: ") + platform::PathFromCp1251(base) +
-                                  QStringLiteral("help/index.htm"),
+                              texts::HelpNotFound(platform::QtPath(m_collection.ProgramFolder / "help" / "index.htm")),
                               this);
         return;
     }
@@ -271,12 +261,12 @@ void TFormMain::ShowHelp() {
         browser->setObjectName(QStringLiteral("HelpWindow"));
         browser->setAttribute(Qt::WA_DeleteOnClose);
         browser->setOpenExternalLinks(false);
-        browser->setWindowTitle(HelpTitlePrefix() + QApplication::applicationDisplayName());
+        browser->setWindowTitle(texts::HelpTitlePrefix() + QApplication::applicationDisplayName());
         browser->resize(720, 560);
         m_help = browser;
     }
     auto *browser = static_cast<QTextBrowser *>(m_help.data());
-    browser->setSource(QUrl::fromLocalFile(QString::fromStdString(path->string())));
+    browser->setSource(QUrl::fromLocalFile(platform::QtPath(*path)));
     browser->show();
     browser->raise();
     browser->activateWindow();
@@ -284,8 +274,7 @@ void TFormMain::ShowHelp() {
 
 void TFormMain::CloseHelpWindows() {
     const QString title = QApplication::applicationDisplayName();
-    for (const QString &prefix :
-         {QStringLiteral("Помощь: "), QStringLiteral("Справка: "), QStringLiteral("Help Topics: ")}) {
+    for (const QString &prefix : texts::HelpWindowPrefixes()) {
         for (int round = 0; round < kHelpCloseRounds; ++round) {
             QWidget *found = nullptr;
             for (QWidget *w : QApplication::topLevelWidgets())
@@ -303,7 +292,9 @@ void TFormMain::AttachWindow(QWidget *window) {
         m_childForms.append(window);
 }
 
-void TFormMain::DetachWindow(QWidget *window) { m_childForms.removeAll(window); }
+void TFormMain::DetachWindow(QWidget *window) {
+    m_childForms.removeAll(window);
+}
 
 void TFormMain::moveEvent(QMoveEvent *e) {
     TMSForm::moveEvent(e);
@@ -318,6 +309,14 @@ void TFormMain::WindowMoved(const QPoint &newPos) {
     for (const QPointer<QWidget> &w : m_childForms)
         if (w && w->isVisible())
             w->move(w->pos() + delta);
+}
+
+QRect TFormMain::NormalPlace() const {
+    if (SkinWindowState() == wsNormal)
+        return QRect(pos(), size());
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    const QPoint frameOffset = geometry().topLeft() - frameGeometry().topLeft();
+    return QRect(normal.topLeft() - frameOffset, normal.size());
 }
 
 int TFormMain::SkinWindowState() const {
@@ -353,14 +352,12 @@ void TFormMain::FormDestroy() {
     m_destroyed = true;
     if (StartLastWin()) {
         if (m_textWindows && m_textWindows->ActiveIndex() >= 0)
-            m_settings.WriteString("TextVisited", m_textWindows->ShownFileName());
-        m_settings.WriteInteger("MainState", SkinWindowState());
+            m_settings.WriteString(core::names::kLastText, m_textWindows->ShownFileName());
+        // The normal place, also when the window is maximised or minimised now: the window system
+        // may not have restored it yet when the state changes, so it is taken as the window keeps it.
+        const QRect normal = NormalPlace();
+        core::WritePlacement(m_settings, {normal.x(), normal.y(), normal.width(), normal.height()}, SkinWindowState());
         setWindowState(Qt::WindowNoState);
-        // Left and top of the frame, size of the client: the pair that move() and resize() take back.
-        m_settings.WriteInteger("MainLeft", pos().x());
-        m_settings.WriteInteger("MainTop", pos().y());
-        m_settings.WriteInteger("MainWidth", width());
-        m_settings.WriteInteger("MainHeight", height());
     }
     CloseHelpWindows();
     if (m_options)

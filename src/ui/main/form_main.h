@@ -1,7 +1,9 @@
 #pragma once
 // The main window: owns every controller of the reader and dispatches their commands.
+#include "core/collection/collection.h"
 #include "core/commands/commands.h"
 #include "core/settings/settings_store.h"
+
 #include "ui/controls/share_types.h"
 
 #include <QEvent>
@@ -44,11 +46,13 @@ class TFormMain : public TMSForm {
 public:
     // Runs the window's creation; when another instance of the collection runs, it stops right
     // after the single-instance check and AnotherInstance() is true.
-    explicit TFormMain(core::TSettingsStore &settings, QWidget *parent = nullptr);
+    // The collection and the settings must outlive the window.
+    TFormMain(core::TCollection &collection, core::TSettingsStore &settings, QWidget *parent = nullptr);
     ~TFormMain() override;
 
     bool AnotherInstance() const { return m_anotherInstance; }
     core::TSettingsStore &Settings() { return m_settings; }
+    core::TCollection &Collection() { return m_collection; }
     bool StartLastWin() const;
 
     void ExecuteCommand(const std::string &name);
@@ -60,6 +64,9 @@ public:
     enum TWindowState { wsNormal = 0, wsMaximized = 1, wsMinimized = 2, wsRollUp = 3, wsTray = 4 };
     int SkinWindowState() const;
     void SetSkinWindowState(int state);
+    // The frame's left and top and the client size of the window in its normal state, also while it
+    // is maximised or minimised: what move() and resize() take back at the next start.
+    QRect NormalPlace() const;
 
     // Windows that follow the main window when it moves.
     void AttachWindow(QWidget *window);
@@ -104,6 +111,7 @@ private:
     void StartDemo();
     void FormActivate();
 
+    core::TCollection &m_collection;
     core::TSettingsStore &m_settings;
     std::unique_ptr<platform::TSingleInstance> m_instance;
     TAlignLayout *m_layout = nullptr;

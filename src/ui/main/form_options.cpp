@@ -1,6 +1,6 @@
 #include "ui/main/form_options.h"
 
-#include "core/settings/general_options.h"
+#include "ui/controls/ui_texts.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -9,12 +9,13 @@
 
 namespace ui {
 
-TFormOptions::TFormOptions(core::TSettingsStore &settings, QWidget *parent)
-    : TMSForm(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_settings(settings) {
+TFormOptions::TFormOptions(core::TSettingsStore &settings, core::TGeneralOptions &options, QWidget *parent)
+    : TMSForm(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_settings(settings),
+      m_options(options) {
     setObjectName(QStringLiteral("FormOptions"));
-    setWindowTitle(QStringLiteral("Настройки"));
+    setWindowTitle(texts::OptionsTitle());
 
-    auto &o = core::GeneralOptions();
+    auto &o = m_options;
     o = core::TGeneralOptions{};
     core::ReadGeneralOptions(m_settings, o);
 
@@ -72,7 +73,7 @@ void TFormOptions::FormShow() {
         const QRect s = screen->geometry();
         move(s.width() / 2 - width() / 2, s.height() / 2 - height() / 2);
     }
-    const auto &o = core::GeneralOptions();
+    const auto &o = m_options;
     m_startLastWin->setChecked(o.StartLastWin);
     m_saveHistory->setChecked(o.SaveHistory);
 }
@@ -86,7 +87,7 @@ void TFormOptions::keyPressEvent(QKeyEvent *event) {
 }
 
 void TFormOptions::SBtnOKClick() {
-    auto &o = core::GeneralOptions();
+    auto &o = m_options;
     o.StartLastWin = m_startLastWin->isChecked();
     o.SaveHistory = m_saveHistory->isChecked();
     core::WriteStartOptions(m_settings, o);
@@ -99,18 +100,20 @@ void TFormOptions::SBtnRefreshClick() {
 }
 
 void TFormOptions::SBtnRestoreTextClick() {
-    core::GeneralOptions().RestoreTextDefaults();
+    m_options.RestoreTextDefaults();
     if (OnRestoreText)
         OnRestoreText();
 }
 
-void TFormOptions::SBtnCancelClick() { CloseModal(mrCancel); }
+void TFormOptions::SBtnCancelClick() {
+    CloseModal(mrCancel);
+}
 
 void TFormOptions::FormDestroy() {
     if (m_destroyed)
         return;
     m_destroyed = true;
-    core::WriteOptionsAtExit(m_settings, core::GeneralOptions());
+    core::WriteOptionsAtExit(m_settings, m_options);
 }
 
 } // namespace ui

@@ -1,7 +1,9 @@
 #pragma once
 // The options dialog and the owner of the general settings: it reads them when the main window
 // is made and writes them back (two of them on OK, the rest at the end of the run).
+#include "core/settings/general_options.h"
 #include "core/settings/settings_store.h"
+
 #include "ui/controls/share_types.h"
 
 #include <QCheckBox>
@@ -14,7 +16,9 @@ namespace ui {
 class TFormOptions : public TMSForm {
     Q_OBJECT
 public:
-    TFormOptions(core::TSettingsStore &settings, QWidget *parent);
+    // Reads options from the store now; they stay in the caller's record, which the other windows
+    // read and which must outlive the dialog.
+    TFormOptions(core::TSettingsStore &settings, core::TGeneralOptions &options, QWidget *parent);
 
     void FormShow();
     void SBtnOKClick();
@@ -36,6 +40,7 @@ protected:
 
 private:
     core::TSettingsStore &m_settings;
+    core::TGeneralOptions &m_options;
     QCheckBox *m_startLastWin = nullptr;
     QCheckBox *m_saveHistory = nullptr;
     bool m_destroyed = false;

@@ -1,39 +1,17 @@
 #include "ui/main/main_control.h"
 
-#include "core/archive/compr_stream.h"
-#include "core/layout/read_struct.h"
-#include "core/startup/globals.h"
-#include "platform/qt_text.h"
-#include "ui/controls/align_layout.h"
-#include "ui/main/form_main.h"
+#include "core/collection/collection.h"
 
-#include <QBitmap>
-#include <QImage>
+#include "ui/controls/align_layout.h"
+#include "ui/controls/layout_buttons.h"
+#include "ui/controls/ui_texts.h"
+#include "ui/main/form_main.h"
 
 namespace ui {
 
-using platform::FromCp1251;
-
-QPixmap LoadGlyph(const std::string &path) {
-    if (path.empty())
-        return {};
-    try {
-        core::TComprStream s(path);
-        QImage image;
-        if (!image.loadFromData(reinterpret_cast<const uchar *>(s.Data()), static_cast<int>(s.Size())))
-            return {};
-        QPixmap pix = QPixmap::fromImage(image);
-        const QColor see = image.pixelColor(0, image.height() - 1);
-        pix.setMask(pix.createMaskFromColor(see, Qt::MaskInColor));
-        return pix;
-    } catch (...) {
-        return {};
-    }
-}
-
-TMainControl::TMainControl(TFormMain *owner) : QObject(owner), m_owner(owner) {
+TMainControl::TMainControl(TFormMain *owner, const core::TCollection &collection) : QObject(owner), m_owner(owner) {
     setObjectName(QStringLiteral("MainControl"));
-    for (const core::RData &r : core::Layout()) {
+    for (const core::RData &r : collection.LayoutRecords) {
         if (r.Kind == core::kKindMainPanelBtn) {
             auto *panel = new TMSeSkinPanel(owner);
             panel->setObjectName(m_panels.isEmpty() ? QStringLiteral("MainPanel")
@@ -44,9 +22,10 @@ TMainControl::TMainControl(TFormMain *owner) : QObject(owner), m_owner(owner) {
             m_panels.append(panel);
             m_panel = panel;
         } else if (r.Kind == core::kKindMainBtn) {
-            auto *b = new TMSeSkinButton(m_panel);
+            // A button before any panel belongs to the window but is never shown.
+            auto *b = new TMSeSkinButton(m_panel ? static_cast<QWidget *>(m_panel) : owner);
             b->setObjectName(QStringLiteral("MainBtn%1").arg(m_buttons.size() + 1));
-            SetUpLayoutButton(b, r);
+            SetUpLayoutButton(collection, b, r);
             connect(b, &QToolButton::clicked, this, &TMainControl::ButtonClick);
             if (!m_panel)
                 b->hide();
@@ -56,8 +35,8 @@ TMainControl::TMainControl(TFormMain *owner) : QObject(owner), m_owner(owner) {
 
     m_menu = new QMenu(owner);
     m_menu->setObjectName(QStringLiteral("InfoMenu"));
-    const std::pair<QString, std::string> items[] = {{QStringLiteral("Помощь"), "showhelp"},
-                                                     {QStringLiteral("О программе"), "showabout"}};
+    const std::pair<QString, std::string> items[] = {{texts::HelpMenuItem(), "showhelp"},
+                                                     {texts::AboutMenuItem(), "showabout"}};
     for (const auto &[caption, command] : items) {
         auto *item = new TMSeSkinItem(caption, m_menu);
         item->Data = command;
@@ -92,6 +71,8 @@ void TMainControl::ItemClick() {
         m_owner->ExecuteCommand(item->Data);
 }
 
-void TMainControl::PopupInfo(const QPoint &pos) { m_menu->popup(pos); }
+void TMainControl::PopupInfo(const QPoint &pos) {
+    m_menu->popup(pos);
+}
 
 } // namespace ui

@@ -1,7 +1,8 @@
 #include "ui/startup/form_start.h"
 
 #include "core/archive/compr_stream.h"
-#include "core/startup/globals.h"
+
+#include "platform/qt_text.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -11,23 +12,24 @@
 
 namespace ui {
 
-TfStart::TfStart(const QString &title, QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+TfStart::TfStart(const std::filesystem::path &programFolder, QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("fStart"));
     setFixedSize(392, 306);
     auto *label = new QLabel(this);
+    m_label = label;
     label->setObjectName(QStringLiteral("StartPicture"));
     label->setAlignment(Qt::AlignCenter);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(label);
 
-    const auto path = core::ResolveDiskPath(core::Globals().ProgramFolder + "htmlstart\\About\\about.jpg");
+    const auto path = core::ResolveDiskPath(programFolder, "htmlstart\\About\\about.jpg");
     QPixmap pix;
-    if (path && pix.load(QString::fromStdString(path->string()))) {
+    if (path && pix.load(platform::QtPath(*path))) {
         label->setPixmap(pix.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
         m_hasPicture = true;
     } else {
-        label->setText(title);
         label->setWordWrap(true);
         setStyleSheet(QStringLiteral("background:#f4f1ea;color:#3b4a5a;font-size:16pt;"));
     }
@@ -35,6 +37,15 @@ TfStart::TfStart(const QString &title, QWidget *parent) : QWidget(parent, Qt::Sp
         const QRect s = screen->geometry();
         move(s.width() / 2 - width() / 2, s.height() / 2 - height() / 2);
     }
+}
+
+void TfStart::SetTitle(const QString &title) {
+    if (!m_hasPicture)
+        m_label->setText(title);
+}
+
+QString TfStart::Title() const {
+    return m_hasPicture ? QString() : m_label->text();
 }
 
 } // namespace ui

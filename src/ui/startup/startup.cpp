@@ -1,14 +1,14 @@
 #include "ui/startup/startup.h"
 
-#include "core/archive/compr_stream.h"
 #include "core/archive/fileinput.h"
-#include "core/layout/read_struct.h"
-#include "core/startup/globals.h"
-#include "core/startup/open_collection.h"
+#include "core/common/messages.h"
 #include "core/startup/startup_rules.h"
+
 #include "platform/message_sink.h"
 #include "platform/qt_settings_store.h"
 #include "platform/qt_text.h"
+
+#include "ui/controls/ui_texts.h"
 #include "ui/main/form_main.h"
 #include "ui/startup/form_start.h"
 
@@ -21,6 +21,8 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace ui {
 
@@ -51,7 +53,9 @@ TStartup::TStartup(TStartupOptions options) : m_options(std::move(options)) {
 
 TStartup::~TStartup() = default;
 
-int TStartup::ExitCode() const { return m_status == TStatus::Failed || m_status == TStatus::LowResources ? 1 : 0; }
+int TStartup::ExitCode() const {
+    return m_status == TStatus::Failed || m_status == TStatus::LowResources ? 1 : 0;
+}
 
 QString TStartup::ProgramFolderFor(const QStringList &arguments, const QString &executableFolder) {
     QString folder = arguments.isEmpty() ? executableFolder : QFileInfo(arguments.first()).absoluteFilePath();
@@ -69,11 +73,9 @@ void TStartup::Fail(const QString &message) {
 }
 
 TStartup::TStatus TStartup::Start(const QStringList &arguments) {
-    auto &g = core::Globals();
-
     if (!core::LaunchResourcesSufficient(m_options.ResourceQuery)) {
         m_status = TStatus::LowResources;
-        m_error = FromCp1251(core::kLowResourcesAtLaunch);
+        m_error = FromCp1251(core::messages::LowResourcesAtLaunch());
         m_options.ShowMessage(m_error);
         return m_status;
     }
@@ -83,8 +85,8 @@ TStartup::TStatus TStartup::Start(const QStringList &arguments) {
     if (!windir.isEmpty()) {
         try {
             if (core::RepairWinIni(PathToCp1251(QDir(windir).filePath(QStringLiteral("win.ini")))))
-                m_options.ShowMessage(FromCp1251(core::kRebootForFonts));
-        } catch (...) {
+                m_options.ShowMessage(FromCp1251(core::messages::RebootForFonts()));
+        } catch (const core::EFOpenError &) {
             // An unreadable Win.ini does not stop the reader.
         }
     }
@@ -92,44 +94,58 @@ TStartup::TStatus TStartup::Start(const QStringList &arguments) {
     const QString exeFolder =
         m_options.ExecutableFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_options.ExecutableFolder;
     const QString programFolder = ProgramFolderFor(arguments, exeFolder);
-    g.ProgramFolder = PathToCp1251(programFolder);
+    const std::filesystem::path program = platform::FsPath(programFolder);
 
+    // The splash goes up first; the collection opens and the main window is built while it shows.
     std::unique_ptr<TfStart> splash;
+    QElapsedTimer shown;
+    shown.start();
     if (m_options.ShowSplash) {
-        splash = std::make_unique<TfStart>(QString());
+        splash = std::make_unique<TfStart>(program);
         splash->show();
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < m_options.SplashMs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 
+    if (core::ListDatFiles(program).empty()) {
+        splash.reset();
+        Fail(texts::NoArchiveInFolder(programFolder));
+        return m_status;
+    }
     try {
-        if (!core::CollectionCodeFromNames(core::ListDatFiles(g.ProgramFolder))) {
-            splash.reset();
-            Fail(QStringLiteral("В папке нет архива коллекции (*_bin.dat): ") + programFolder);
-            return m_status;
-        }
-        core::OpenCollection(g.ProgramFolder);
-    } catch (const std::exception &e) {
+        core::TOpenOptions open;
+        open.DataFolder = platform::FsPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+        open.SystemTemp = platform::FsPath(QDir::tempPath());
+        m_collection = core::OpenCollection(program, open);
+    } catch (const core::EFOpenError &e) {
+        splash.reset();
+        Fail(FromCp1251(e.what()));
+        return m_status;
+    } catch (const core::ELoadError &e) {
         splash.reset();
         Fail(FromCp1251(e.what()));
         return m_status;
     }
-    // A Windows drive path means nothing here: the work folder moves to the user's data folder.
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    g.WorkFolder = core::PortableDrivePath(g.WorkFolder, PathToCp1251(data + QLatin1Char('/')));
+    const core::TCollection &c = *m_collection;
+    if (splash)
+        splash->SetTitle(FromCp1251(c.CollectionTitle));
+    // Temporary files never go into the program folder (see TempFolderFor); the folder may be new.
+    std::error_code ec;
+    std::filesystem::create_directories(c.TempFolder, ec);
 
-    QApplication::setApplicationDisplayName(FromCp1251(g.CollectionTitle));
-    m_settings = m_options.MakeSettings(g.MainOpt.RegistryName);
-    m_main = std::make_unique<TFormMain>(*m_settings);
+    QApplication::setApplicationDisplayName(FromCp1251(c.CollectionTitle));
+    m_settings = m_options.MakeSettings(c.MainOpt.RegistryName);
+    m_main = std::make_unique<TFormMain>(*m_collection, *m_settings);
     if (m_main->AnotherInstance()) {
         m_status = TStatus::SecondInstance;
         return m_status;
     }
 
     PlaceMainWindow();
-    splash.reset();
+    if (splash) {
+        while (shown.elapsed() < m_options.SplashMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        splash.reset();
+    }
     m_main->show();
     m_status = TStatus::Running;
     return m_status;
@@ -139,18 +155,15 @@ void TStartup::PlaceMainWindow() {
     const QSize screen = ScreenSize();
     TFormMain &w = *m_main;
     if (w.StartLastWin()) {
-        core::TSavedPlacement saved;
-        saved.Left = m_settings->ReadInteger("MainLeft");
-        saved.Top = m_settings->ReadInteger("MainTop");
-        saved.Width = m_settings->ReadInteger("MainWidth");
-        saved.Height = m_settings->ReadInteger("MainHeight");
+        core::TSavedPlacement saved = core::ReadSavedPlacement(*m_settings);
         if (saved.Left && saved.Top && saved.Width && saved.Height) {
             // The place is taken before the state is read: a missing state still keeps the size.
+            const auto state = saved.State;
             saved.State = 0;
             const auto b = core::RestoredBounds(saved, screen.width(), screen.height());
             w.move(b->Left, b->Top);
             w.resize(b->Width, b->Height);
-            if (const auto state = m_settings->ReadInteger("MainState")) {
+            if (state) {
                 w.SetSkinWindowState(*state);
                 return;
             }

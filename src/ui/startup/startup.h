@@ -1,6 +1,7 @@
 #pragma once
 // The reader's start-up, from the launch to a placed main window. main() only builds the
 // application, calls Start() and runs the loop; tests call Start() on a fixture collection.
+#include "core/collection/collection.h"
 #include "core/settings/settings_store.h"
 
 #include <QString>
@@ -23,6 +24,8 @@ struct TStartupOptions {
     std::function<std::unique_ptr<core::TSettingsStore>(const std::string &registryName)> MakeSettings;
     QString ExecutableFolder; // default: the application's folder
     bool ShowSplash = true;
+    // The splash stays at least this long; the collection opens and the main window is built
+    // meanwhile.
     int SplashMs = 300;
 };
 
@@ -42,6 +45,7 @@ public:
     QString Error() const { return m_error; }
     TFormMain *MainWindow() const { return m_main.get(); }
     core::TSettingsStore *Settings() const { return m_settings.get(); }
+    core::TCollection *Collection() const { return m_collection.get(); }
 
     // The program folder with a trailing '/', native form.
     static QString ProgramFolderFor(const QStringList &arguments, const QString &executableFolder);
@@ -53,6 +57,8 @@ private:
     TStartupOptions m_options;
     TStatus m_status = TStatus::Failed;
     QString m_error;
+    // Declared before the window, which uses them to its end.
+    std::unique_ptr<core::TCollection> m_collection;
     std::unique_ptr<core::TSettingsStore> m_settings;
     std::unique_ptr<TFormMain> m_main;
 };

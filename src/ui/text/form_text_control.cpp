@@ -1,6 +1,6 @@
 #include "ui/text/form_text_control.h"
 
-#include "core/settings/general_options.h"
+#include "core/collection/collection.h"
 #include "core/viewer/viewer_paths.h"
 
 #include "platform/html_viewer.h"
@@ -16,8 +16,14 @@
 
 namespace ui {
 
-TFormTextControl::TFormTextControl(TFormMain *main) : QObject(main), m_main(main) {
+TFormTextControl::TFormTextControl(TFormMain *main, core::TCollection &collection)
+    : QObject(main), m_main(main), m_collection(collection), m_editors(collection.Options) {
     setObjectName(QStringLiteral("FormTextControl"));
+}
+
+TFormTextControl::~TFormTextControl() {
+    qDeleteAll(m_windows);
+    m_windows.clear();
 }
 
 void TFormTextControl::OpenText(const std::string &path, const std::string &) {
@@ -26,7 +32,7 @@ void TFormTextControl::OpenText(const std::string &path, const std::string &) {
         if (trees && !trees->TreeList())
             trees->CreateTreeWindow();
         QWidget *parent = trees && trees->TreeList() ? trees->TreeList()->TreeParent() : nullptr;
-        m_windows.append(new TTextControl(this, m_main, parent ? parent : m_main));
+        m_windows.append(new TTextControl(this, m_main, m_collection, parent ? parent : m_main));
     }
     m_windows.first()->HtmlText()->LoadText(path);
     QCoreApplication::processEvents();
@@ -50,8 +56,8 @@ void TFormTextControl::PrintText() {
 void TFormTextControl::RestoreTextDefaults() {
     for (TTextControl *w : m_windows) {
         TEditHTML *editor = w->Annotations();
-        editor->SetSpinPosition(core::GeneralOptions().DefFontSize + 1);
-        editor->SetSpinPosition(core::GeneralOptions().DefFontSize - 1);
+        editor->SetSpinPosition(m_collection.Options.DefFontSize + 1);
+        editor->SetSpinPosition(m_collection.Options.DefFontSize - 1);
     }
 }
 

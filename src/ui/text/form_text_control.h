@@ -1,6 +1,8 @@
 #pragma once
 // Owner of the text windows. There is one in practice, the first text window, made when the first
 // text is opened; every later text opens in it.
+#include "ui/annotations/edit_html.h"
+
 #include <QList>
 #include <QObject>
 
@@ -15,7 +17,10 @@ class TTextControl;
 class TFormTextControl : public QObject {
     Q_OBJECT
 public:
-    explicit TFormTextControl(TFormMain *main);
+    // The collection must outlive the text windows.
+    TFormTextControl(TFormMain *main, core::TCollection &collection);
+    // The windows go before the editor group that their editors leave.
+    ~TFormTextControl() override;
 
     // Opens a text path in the first text window (made on the tree panel when there is none), then
     // lets the queued events run. The caption is not used.
@@ -37,6 +42,8 @@ public:
     std::string ShownFileName() const;
 
     TFormMain *Main() const { return m_main; }
+    core::TCollection &Collection() const { return m_collection; }
+    TEditorGroup &Editors() { return m_editors; }
 
     // What later parts of the reader do; empty until they are there.
     std::function<void(int section, const std::string &title, const std::string &fileName)> OnVisited;
@@ -47,6 +54,8 @@ public:
 
 private:
     TFormMain *m_main;
+    core::TCollection &m_collection;
+    TEditorGroup m_editors;
     QList<TTextControl *> m_windows;
 };
 

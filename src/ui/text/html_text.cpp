@@ -1,9 +1,8 @@
 #include "ui/text/html_text.h"
 
+#include "core/collection/collection.h"
 #include "core/commands/commands.h"
-#include "core/layout/read_struct.h"
-#include "core/layout/str_helpers.h"
-#include "core/startup/globals.h"
+#include "core/layout/layout_fields.h"
 #include "core/text_window/text_path.h"
 #include "core/viewer/viewer_paths.h"
 
@@ -11,6 +10,7 @@
 #include "platform/qt_text.h"
 
 #include "ui/annotations/edit_html.h"
+#include "ui/controls/ui_texts.h"
 #include "ui/main/form_main.h"
 #include "ui/text/busy_cursor.h"
 #include "ui/text/form_text_control.h"
@@ -59,13 +59,13 @@ std::pair<int, int> LinkRange(QTextDocument *doc, int pos, const QString &href) 
 
 } // namespace
 
-THtmlText::THtmlText(TTextControl *owner, TFormMain *main, QWidget *parent)
-    : QObject(owner), m_owner(owner), m_main(main) {
+THtmlText::THtmlText(TTextControl *owner, TFormMain *main, const core::TCollection &collection, QWidget *parent)
+    : QObject(owner), m_owner(owner), m_main(main), m_collection(collection) {
     setObjectName(QStringLiteral("HtmlText"));
     const core::RData *popupRecord = nullptr;
-    for (const core::RData &r : core::Layout()) {
+    for (const core::RData &r : collection.LayoutRecords) {
         if (r.Kind == core::kKindTextHtml && !m_viewer) {
-            m_viewer = new platform::THtmlViewer(parent);
+            m_viewer = new platform::THtmlViewer(&collection, parent);
             ViewerBounds =
                 QRect(QPoint(r.Margins.Left, r.Margins.Top), QPoint(r.Margins.Right - 1, r.Margins.Bottom - 1));
         } else if (r.Kind == core::kKindTextPopup && !popupRecord) {
@@ -74,7 +74,7 @@ THtmlText::THtmlText(TTextControl *owner, TFormMain *main, QWidget *parent)
     }
     // A layout without a texthtml record still gets its viewer.
     if (!m_viewer)
-        m_viewer = new platform::THtmlViewer(parent);
+        m_viewer = new platform::THtmlViewer(&collection, parent);
     m_viewer->setObjectName(QStringLiteral("TextViewer"));
     m_viewer->SetDefFontName(QStringLiteral("Times New Roman Cyr"));
     m_viewer->SetHistoryMaxCount(1);
@@ -115,25 +115,22 @@ void THtmlText::LoadText(const std::string &path) {
     const auto split = core::SplitTextPath(path);
     if (!split)
         return;
-    const std::string full = core::Globals().ProgramFolder + split->File;
+    const std::string full = split->File;
     TEditHTML *editor = m_owner->Annotations();
     m_loading = true;
     const int index = core::IndexInHistory(m_viewer->History(), full);
-    try {
-        if (index < 0) {
-            if (editor->OpenDocument(full))
-                m_viewer->SetVScrollPos(split->Scroll);
-        } else {
-            // The document shown: no reload, only the scroll position of the new path.
-            m_viewer->SetHistoryIndex(index);
-            editor->TakeUpDocument();
+    // A text that cannot be shown leaves the one shown before.
+    if (index < 0) {
+        if (editor->OpenDocument(full))
             m_viewer->SetVScrollPos(split->Scroll);
-        }
-    } catch (const std::exception &) {
-        // A text that cannot be shown leaves the one shown before.
+    } else {
+        // The document shown: no reload, only the scroll position of the new path.
+        m_viewer->SetHistoryIndex(index);
+        editor->TakeUpDocument();
+        m_viewer->SetVScrollPos(split->Scroll);
     }
     m_loading = false;
-    m_noteRanges = core::LoadNoteRanges(full);
+    m_noteRanges = core::LoadNoteRanges(m_collection, full);
     m_notesOf = full;
     m_hoverRange = -1;
 }
@@ -149,7 +146,7 @@ void THtmlText::HistoryChange() {
         // Reached through a link: the document takes its own look and its own notes.
         if (editor)
             editor->ApplyDocumentLook(current);
-        m_noteRanges = core::LoadNoteRanges(current);
+        m_noteRanges = core::LoadNoteRanges(m_collection, current);
         m_notesOf = current;
         m_hoverRange = -1;
     }
@@ -226,7 +223,7 @@ void THtmlText::RightClick(const QPoint &globalPoint, const QString &, const QSt
             break;
         }
     if (entry) {
-        if (pictureAlt.contains(QStringLiteral("Комментарий$"))) {
+        if (pictureAlt.contains(texts::CommentAltMarker())) {
             entry->Data = "delcomment=" + platform::ToCp1251(pictureAlt);
             entry->setVisible(true);
         } else {
@@ -243,17 +240,7 @@ void THtmlText::PopupClick(TMSeSkinItem *item) {
     if (editor && item == editor->DelComm)
         return; // the editor's entry
     const std::string &command = item->Data;
-    if (core::SameCommand(command, "copytext"))
-        m_owner->CopyText();
-    else if (core::SameCommand(command, "printtext"))
-        m_owner->PrintDirect();
-    else if (core::SameCommand(command, "previewtext"))
-        m_owner->PreviewText();
-    else if (core::SameCommand(command, "appendtofavorite"))
-        m_owner->AddToFavorites();
-    else if (core::SameCommand(command, "exporttext"))
-        m_owner->ExportText();
-    else if (m_main)
+    if (!m_owner->RunOwnCommand(command) && m_main)
         m_main->ExecuteCommand(command);
 }
 

@@ -18,6 +18,10 @@ namespace platform {
 class THtmlViewer;
 }
 
+namespace core {
+class TCollection;
+}
+
 namespace ui {
 
 class TFormMain;
@@ -28,7 +32,7 @@ class THtmlText : public QObject {
 public:
     // Builds the viewer from the texthtml record and the menu from the textpopup record (the first
     // of each kind counts).
-    THtmlText(TTextControl *owner, TFormMain *main, QWidget *parent);
+    THtmlText(TTextControl *owner, TFormMain *main, const core::TCollection &collection, QWidget *parent);
 
     platform::THtmlViewer *Viewer() const { return m_viewer; }
     // The texthtml record's margins (left, top, right, bottom).
@@ -56,6 +60,7 @@ private:
 
     TTextControl *m_owner;
     TFormMain *m_main;
+    const core::TCollection &m_collection;
     platform::THtmlViewer *m_viewer = nullptr;
     QMenu *m_popup = nullptr;
     QList<TMSeSkinItem *> m_items;

@@ -1,9 +1,7 @@
 #include "ui/text/text_control.h"
 
-#include "core/archive/fileinput.h"
+#include "core/collection/collection.h"
 #include "core/commands/commands.h"
-#include "core/layout/read_struct.h"
-#include "core/startup/globals.h"
 #include "core/text_window/view_settings.h"
 #include "core/viewer/viewer_paths.h"
 
@@ -12,6 +10,7 @@
 
 #include "ui/annotations/edit_html.h"
 #include "ui/controls/align_layout.h"
+#include "ui/controls/layout_buttons.h"
 #include "ui/main/form_main.h"
 #include "ui/main/main_control.h"
 #include "ui/text/form_text_control.h"
@@ -30,23 +29,6 @@ using platform::FromCp1251;
 
 namespace {
 
-template <class Button> void SetUpButton(Button *b, const core::RData &r, bool glyphWanted) {
-    const std::string &folder = core::Globals().ProgramFolder;
-    if (glyphWanted) {
-        const QPixmap glyph = LoadGlyph(folder + r.GlyphFile2);
-        if (!glyph.isNull()) {
-            b->setIcon(QIcon(glyph));
-            b->setIconSize(glyph.size());
-        }
-    }
-    b->setText(FromCp1251(r.Caption));
-    if (r.Caption.empty())
-        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    b->setToolTip(FromCp1251(r.Hint));
-    b->Action = r.Action;
-    b->Bounds = BoundsOf(r.Bounds);
-}
-
 int SectionIndexOf(TFormMain *main) {
     TTreeList *list = main && main->TreeWindows() ? main->TreeWindows()->TreeList() : nullptr;
     return list ? list->SectionIndex() : 0;
@@ -54,10 +36,10 @@ int SectionIndexOf(TFormMain *main) {
 
 } // namespace
 
-TTextControl::TTextControl(TFormTextControl *owner, TFormMain *main, QWidget *parent)
+TTextControl::TTextControl(TFormTextControl *owner, TFormMain *main, const core::TCollection &collection,
+                           QWidget *parent)
     : QObject(owner), m_owner(owner), m_main(main) {
     setObjectName(QStringLiteral("TextControl"));
-    const std::string &folder = core::Globals().ProgramFolder;
     auto panel = [&]() {
         if (!m_panel) {
             m_panel = new TMSeSkinPanel(parent);
@@ -68,7 +50,7 @@ TTextControl::TTextControl(TFormTextControl *owner, TFormMain *main, QWidget *pa
     };
     QList<QButtonGroup *> groups;
 
-    for (const core::RData &r : core::Layout()) {
+    for (const core::RData &r : collection.LayoutRecords) {
         switch (r.Kind) {
         case core::kKindTextPanelBtn:
             panel()->Rect = r.Bounds;
@@ -77,9 +59,8 @@ TTextControl::TTextControl(TFormTextControl *owner, TFormMain *main, QWidget *pa
         case core::kKindTextBtn: {
             auto *b = new TMSeSkinButton(panel());
             b->setObjectName(QStringLiteral("TextBtn%1").arg(m_buttons.size()));
-            const bool glyph =
-                core::ArchiveFileExists(folder + r.GlyphFile) || core::ArchiveFileExists(folder + r.GlyphFile2);
-            SetUpButton(b, r, glyph);
+            const bool glyph = collection.Exists(r.GlyphFile) || collection.Exists(r.GlyphFile2);
+            SetUpLayoutButton(collection, b, r, glyph);
             connect(b, &QToolButton::clicked, this, &TTextControl::ButtonClick);
             m_buttons.append(b);
             break;
@@ -87,22 +68,10 @@ TTextControl::TTextControl(TFormTextControl *owner, TFormMain *main, QWidget *pa
         case core::kKindTextSpeedBtn: {
             auto *b = new TMSeSkinSpeedButton(panel());
             b->setObjectName(QStringLiteral("TextSBtn%1").arg(m_speedButtons.size()));
-            SetUpButton(b, r, true);
-            b->Group = r.Group;
-            if (r.Group > 0) {
-                b->setCheckable(true);
-                QButtonGroup *group = nullptr;
-                for (QButtonGroup *g : groups)
-                    if (g->property("group").toInt() == r.Group)
-                        group = g;
-                if (!group) {
-                    group = new QButtonGroup(this);
-                    group->setProperty("group", r.Group);
-                    groups.append(group);
-                }
-                group->addButton(b);
+            SetUpLayoutButton(collection, b, r);
+            JoinSpeedButtonGroup(b, r.Group, this, groups);
+            if (b->isCheckable())
                 b->setChecked(r.Checked);
-            }
             connect(b, &QToolButton::clicked, this, &TTextControl::ButtonClick);
             m_speedButtons.append(b);
             break;
@@ -132,9 +101,9 @@ TTextControl::TTextControl(TFormTextControl *owner, TFormMain *main, QWidget *pa
         }
     }
 
-    m_htmlText = new THtmlText(this, main, parent);
-    m_annotations =
-        new TEditHTML(this, main, m_htmlText->Viewer(), m_htmlText->PopupItems(), m_sizeEdit, m_sizeSpin, m_buttons);
+    m_htmlText = new THtmlText(this, main, collection, parent);
+    m_annotations = new TEditHTML(this, owner->Editors(), main, m_htmlText->Viewer(), m_htmlText->PopupItems(),
+                                  m_sizeEdit, m_sizeSpin, m_buttons);
 
     // Layout: the panel stays hidden; the viewer fills what the trees and the splitter leave; the
     // controls move to the main panel at their record bounds.
@@ -174,15 +143,32 @@ void TTextControl::ButtonClick() {
         RunButtonCommand(sb->Action, sb);
 }
 
-void TTextControl::RunButtonCommand(const std::string &command, QWidget *control) {
-    if (core::SameCommand(command, "appendtofavorite")) {
+bool TTextControl::RunOwnCommand(const std::string &command) {
+    switch (core::ClassifyTextCommand(command)) {
+    case core::TTextCommand::AppendToFavorite:
         AddToFavorites();
-    } else if (core::SameCommand(command, "printtext")) {
+        return true;
+    case core::TTextCommand::PrintText:
         PrintDirect();
-    } else if (core::SameCommand(command, "previewtext")) {
+        return true;
+    case core::TTextCommand::PreviewText:
         PreviewText();
-    } else if (core::SameCommand(command, "exporttext")) {
+        return true;
+    case core::TTextCommand::ExportText:
         ExportText();
+        return true;
+    case core::TTextCommand::CopyText:
+        CopyText();
+        return true;
+    case core::TTextCommand::None:
+        break;
+    }
+    return false;
+}
+
+void TTextControl::RunButtonCommand(const std::string &command, QWidget *control) {
+    if (RunOwnCommand(command)) {
+        return;
     } else if (m_main) {
         TScreenRect rect;
         if (control) {
@@ -199,18 +185,13 @@ void TTextControl::RunButtonCommand(const std::string &command, QWidget *control
 void TTextControl::AddToFavorites() {
     if (!m_owner->OnAddFavorite)
         return;
-    try {
-        platform::THtmlViewer *v = m_htmlText->Viewer();
-        const std::vector<std::string> titles = v->Titles();
-        const int index = v->HistoryIndex();
-        const std::string title =
-            index >= 0 && index < static_cast<int>(titles.size()) ? titles[static_cast<size_t>(index)] : std::string();
-        const std::string file =
-            std::string(core::FileNameOf(v->CurrentFile())) + "=" + std::to_string(v->VScrollPos());
-        m_owner->OnAddFavorite(0, SectionIndexOf(m_main), file, title);
-    } catch (const std::exception &) {
-        // Adding to the favourites fails quietly.
-    }
+    platform::THtmlViewer *v = m_htmlText->Viewer();
+    const std::vector<std::string> titles = v->Titles();
+    const int index = v->HistoryIndex();
+    const std::string title =
+        index >= 0 && index < static_cast<int>(titles.size()) ? titles[static_cast<size_t>(index)] : std::string();
+    const std::string file = std::string(core::FileNameOf(v->CurrentFile())) + "=" + std::to_string(v->VScrollPos());
+    m_owner->OnAddFavorite(0, SectionIndexOf(m_main), file, title);
 }
 
 void TTextControl::PrintDirect() {

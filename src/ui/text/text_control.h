@@ -8,6 +8,10 @@
 
 #include <string>
 
+namespace core {
+class TCollection;
+}
+
 namespace ui {
 
 class TEditHTML;
@@ -19,7 +23,7 @@ class TTextControl : public QObject {
     Q_OBJECT
 public:
     // parent: the window the viewer goes into (the tree panel).
-    TTextControl(TFormTextControl *owner, TFormMain *main, QWidget *parent);
+    TTextControl(TFormTextControl *owner, TFormMain *main, const core::TCollection &collection, QWidget *parent);
 
     TMSeSkinPanel *ButtonPanel() const { return m_panel; }
     const QList<TMSeSkinButton *> &Buttons() const { return m_buttons; }
@@ -33,6 +37,10 @@ public:
     // What a button or speed button with this command does; control: the one pressed (its
     // rectangle goes to the dispatcher), or none.
     void RunButtonCommand(const std::string &command, QWidget *control);
+
+    // A command the window handles itself (favourites, print, preview, export, copy); false for
+    // any other, which goes to the dispatcher.
+    bool RunOwnCommand(const std::string &command);
 
     // The text window's own commands.
     void AddToFavorites();

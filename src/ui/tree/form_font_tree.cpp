@@ -3,7 +3,10 @@
 #include "core/commands/commands.h"
 #include "core/text/codepage.h"
 
+#include "platform/qt_color.h"
 #include "platform/qt_text.h"
+
+#include "ui/tree/tree_font_apply.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,13 +30,6 @@
 
 namespace ui {
 namespace {
-
-constexpr int kMinFontSize = 6;
-constexpr int kMaxFontSize = 72;
-
-QColor FromWindowsColor(core::TColor c) {
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
 
 QIcon Swatch(const QColor &color) {
     QPixmap pixmap(18, 11);
@@ -92,21 +88,6 @@ protected:
     }
 };
 
-// The text of the entry under the mouse in the hot-track colour.
-class THotTrackDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    bool HotTrack = false;
-    QColor TrackColor;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (HotTrack && (option->state & QStyle::State_MouseOver) && !(option->state & QStyle::State_Selected))
-            option->palette.setColor(QPalette::Text, TrackColor);
-    }
-};
-
 // The twenty colour names with a swatch. A colour without a name (a layout colour given as RGB)
 // selects no item and shows its swatch and numbers instead.
 class TColorComboBox : public QComboBox {
@@ -114,7 +95,7 @@ public:
     explicit TColorComboBox(QWidget *parent) : QComboBox(parent) {
         setIconSize(QSize(18, 11));
         for (const auto &c : core::kColorNames)
-            addItem(Swatch(FromWindowsColor(c.Value)),
+            addItem(Swatch(platform::FromWindowsColor(c.Value)),
                     QString::fromLatin1(c.Name.data(), static_cast<qsizetype>(c.Name.size())));
         setCurrentIndex(findText(QStringLiteral("clBlack")));
     }
@@ -125,7 +106,7 @@ public:
             m_unnamed = QColor();
             setCurrentIndex(findText(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()))));
         } else {
-            m_unnamed = FromWindowsColor(color);
+            m_unnamed = platform::FromWindowsColor(color);
             setCurrentIndex(-1);
         }
         update();
@@ -469,15 +450,7 @@ void TFormFontTree::ControlChange() {
     if (m_suppress || !isVisible())
         return;
     const QString text = m_size->text();
-    bool ok = false;
-    const int size = text.toInt(&ok);
-    QString fixed = text;
-    if (!ok)
-        fixed = QString::number(Defaults.FontSize);
-    else if (size < kMinFontSize)
-        fixed = QString::number(kMinFontSize);
-    else if (size > kMaxFontSize)
-        fixed = QString::number(kMaxFontSize);
+    const QString fixed = QString::fromStdString(core::TreeFontSizeText(text.toStdString(), Defaults.FontSize));
     if (fixed != text) {
         m_suppress = true;
         m_size->setText(fixed);
@@ -560,45 +533,6 @@ int ShowFontTreeText(core::TSettingsStore &settings, const core::TDynamicDataArr
     TFormFontTree dialog(settings, layout, parent);
     dialog.ApplyToTrees = std::move(applyToTrees);
     return dialog.ShowDialog(std::string(core::kTreeFontTargetText));
-}
-
-void ApplyTreeFontTo(QTreeWidget *tree, const core::TTreeFontProperties &p) {
-    if (!tree)
-        return;
-    QFont font = tree->font();
-    font.setFamilies({platform::FromCp1251(p.FontName)});
-    font.setStyleHint(QFont::SansSerif);
-    if (p.FontSize > 0)
-        font.setPointSize(p.FontSize);
-    font.setBold(p.FontStyle & core::fsBold);
-    font.setItalic(p.FontStyle & core::fsItalic);
-    font.setUnderline(p.FontStyle & core::fsUnderline);
-    font.setStrikeOut(p.FontStyle & core::fsStrikeOut);
-    tree->setFont(font);
-
-    // The focused entry keeps its colours when the tree loses the focus.
-    QPalette palette = tree->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Text, FromWindowsColor(p.FontColor));
-        palette.setColor(group, QPalette::Highlight, FromWindowsColor(p.SelectColor));
-        palette.setColor(group, QPalette::HighlightedText, FromWindowsColor(p.SelectedColor));
-    }
-    tree->setPalette(palette);
-
-    // A delegate of the tree's own (not the plain one) is left alone, and so is its hot tracking.
-    QAbstractItemDelegate *delegate = tree->itemDelegate();
-    auto *track = dynamic_cast<THotTrackDelegate *>(delegate);
-    if (!track && (!delegate || typeid(*delegate) == typeid(QStyledItemDelegate))) {
-        track = new THotTrackDelegate(tree);
-        tree->setItemDelegate(track);
-    }
-    if (track) {
-        track->HotTrack = p.HotTrack;
-        track->TrackColor = FromWindowsColor(p.HotTrackColor);
-    }
-    tree->setMouseTracking(true);
-    tree->viewport()->setAttribute(Qt::WA_Hover, true);
-    tree->viewport()->update();
 }
 
 } // namespace ui

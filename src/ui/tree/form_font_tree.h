@@ -87,8 +87,4 @@ private:
 int ShowFontTreeText(core::TSettingsStore &settings, const core::TDynamicDataArray &layout,
                      std::function<void(const core::TTreeFontProperties &)> applyToTrees, QWidget *parent);
 
-// Font, text colour, focused entry colours and hot tracking of one contents tree. A face that is
-// not installed falls back to a close installed one; a size below 1 keeps the tree's size.
-void ApplyTreeFontTo(QTreeWidget *tree, const core::TTreeFontProperties &p);
-
 } // namespace ui

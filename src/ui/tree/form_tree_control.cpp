@@ -1,6 +1,7 @@
 #include "ui/tree/form_tree_control.h"
 
 #include "ui/main/form_main.h"
+#include "ui/text/busy_cursor.h"
 #include "ui/tree/tree_control.h"
 #include "ui/tree/tree_list.h"
 
@@ -8,17 +9,8 @@
 
 namespace ui {
 
-namespace {
-
-// The hourglass while the trees load; restored on every way out.
-struct TBusyCursor {
-    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-} // namespace
-
-TFormTreeControl::TFormTreeControl(TFormMain *main) : QObject(main), m_main(main) {
+TFormTreeControl::TFormTreeControl(TFormMain *main, core::TCollection &collection)
+    : QObject(main), m_main(main), m_collection(collection) {
     setObjectName(QStringLiteral("FormTreeControl"));
 }
 
@@ -31,8 +23,8 @@ TFormTreeControl::~TFormTreeControl() {
 void TFormTreeControl::CreateTreeWindow() {
     if (m_control)
         return;
-    m_control = new TTreeControl(m_main, nullptr);
-    m_list = new TTreeList(m_main, m_control, nullptr);
+    m_control = new TTreeControl(m_main, m_collection, nullptr);
+    m_list = new TTreeList(m_main, m_collection, m_control, nullptr);
     m_control->SetTreeList(m_list);
     m_list->OnOpenText = [this](const std::string &path, const std::string &caption) {
         if (OnOpenText)
@@ -47,13 +39,13 @@ void TFormTreeControl::CreateTreeWindow() {
 }
 
 void TFormTreeControl::EnsureTreeWindow() {
-    TBusyCursor busy;
+    TBusyScope busy;
     CreateTreeWindow();
     m_control->SetShown(true);
 }
 
 void TFormTreeControl::ShowTextWindow() {
-    TBusyCursor busy;
+    TBusyScope busy;
     CreateTreeWindow();
     if (m_control->Shown())
         return;

@@ -5,6 +5,10 @@
 #include <functional>
 #include <string>
 
+namespace core {
+class TCollection;
+}
+
 namespace ui {
 
 class TFormMain;
@@ -14,7 +18,7 @@ class TTreeList;
 class TFormTreeControl : public QObject {
     Q_OBJECT
 public:
-    explicit TFormTreeControl(TFormMain *main);
+    TFormTreeControl(TFormMain *main, core::TCollection &collection);
     ~TFormTreeControl() override;
 
     // "showtext": makes the tree window if needed; the first time it is shown, opens the focused
@@ -34,6 +38,7 @@ public:
 
 private:
     TFormMain *m_main;
+    core::TCollection &m_collection;
     TTreeControl *m_control = nullptr;
     TTreeList *m_list = nullptr;
 };

@@ -1,10 +1,13 @@
 #include "ui/tree/tree_control.h"
 
-#include "core/layout/read_struct.h"
-#include "core/settings/general_options.h"
-#include "core/startup/globals.h"
+#include "core/collection/collection.h"
+#include "core/commands/commands.h"
+
+#include "platform/qt_color.h"
 #include "platform/qt_text.h"
+
 #include "ui/controls/align_layout.h"
+#include "ui/controls/layout_buttons.h"
 #include "ui/controls/splitter.h"
 #include "ui/main/form_main.h"
 #include "ui/main/main_control.h"
@@ -14,15 +17,10 @@ namespace ui {
 
 using platform::FromCp1251;
 
-namespace {
-
-QColor FromWindowsColor(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
-} // namespace
-
-TTreeControl::TTreeControl(TFormMain *main, QObject *owner) : QObject(owner), m_main(main) {
+TTreeControl::TTreeControl(TFormMain *main, const core::TCollection &collection, QObject *owner)
+    : QObject(owner), m_main(main) {
     setObjectName(QStringLiteral("TreeControl"));
-    const bool restore = core::GeneralOptions().StartLastWin;
+    const bool restore = collection.Options.StartLastWin;
     auto savedState = [&](const char *prefix, qsizetype index, bool fallback) {
         if (!restore)
             return fallback;
@@ -30,7 +28,7 @@ TTreeControl::TTreeControl(TFormMain *main, QObject *owner) : QObject(owner), m_
     };
     QWidget *mainPanel = main->MainControl() ? main->MainControl()->MainPanel() : nullptr;
 
-    for (const core::RData &r : core::Layout()) {
+    for (const core::RData &r : collection.LayoutRecords) {
         switch (r.Kind) {
         case core::kKindTreePanelTree:
         case core::kKindTreePanelBtn: {
@@ -51,7 +49,7 @@ TTreeControl::TTreeControl(TFormMain *main, QObject *owner) : QObject(owner), m_
             auto *b = new TMSeSkinButton(m_panels[0]);
             b->setObjectName(QStringLiteral("TreeBtn%1").arg(m_buttons.size()));
             b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-            SetUpLayoutButton(b, r);
+            SetUpLayoutButton(collection, b, r);
             b->setFocusPolicy(Qt::NoFocus);
             connect(b, &QToolButton::clicked, this, &TTreeControl::ControlClick);
             m_buttons.append(b);
@@ -60,22 +58,9 @@ TTreeControl::TTreeControl(TFormMain *main, QObject *owner) : QObject(owner), m_
         case core::kKindTreeSpeedBtn: {
             auto *b = new TMSeSkinSpeedButton(mainPanel);
             b->setObjectName(QStringLiteral("TreeSBtn%1").arg(m_speedButtons.size()));
-            SetUpLayoutButton(b, r);
+            SetUpLayoutButton(collection, b, r);
             b->setFocusPolicy(Qt::NoFocus);
-            b->Group = r.Group;
-            if (r.Group > 0) {
-                b->setCheckable(true);
-                QButtonGroup *group = nullptr;
-                for (QButtonGroup *g : m_groups)
-                    if (g->property("group").toInt() == r.Group)
-                        group = g;
-                if (!group) {
-                    group = new QButtonGroup(this);
-                    group->setProperty("group", r.Group);
-                    m_groups.append(group);
-                }
-                group->addButton(b);
-            }
+            JoinSpeedButtonGroup(b, r.Group, this, m_groups);
             if (b->isCheckable())
                 b->setChecked(savedState("TreeSBtn", m_speedButtons.size(), r.Checked));
             if (!mainPanel)
@@ -103,7 +88,7 @@ TTreeControl::TTreeControl(TFormMain *main, QObject *owner) : QObject(owner), m_
                 m_splitter = new TSplitter(m_panels[1]);
                 m_splitter->setObjectName(QStringLiteral("Splitter"));
             }
-            m_splitter->SetColor(FromWindowsColor(r.Color));
+            m_splitter->SetColor(platform::FromWindowsColor(r.Color));
             m_splitter->MinSize = r.MinSize;
             m_splitter->AutoSnap = true;
             break;
@@ -174,14 +159,18 @@ void TTreeControl::ControlClick() {
 }
 
 void TTreeControl::RunCommand(const std::string &command, bool fromRadio) {
-    if (!fromRadio && core::SameCommand(command, "treecollaps")) {
+    switch (fromRadio ? core::TTreeCommand::None : core::ClassifyTreeCommand(command)) {
+    case core::TTreeCommand::Collapse:
         if (m_treeList)
             m_treeList->FullCollapse();
-    } else if (!fromRadio && core::SameCommand(command, "treeexpand")) {
+        break;
+    case core::TTreeCommand::Expand:
         if (m_treeList)
             m_treeList->FullExpand();
-    } else {
+        break;
+    case core::TTreeCommand::None:
         m_main->ExecuteCommand(command);
+        break;
     }
 }
 

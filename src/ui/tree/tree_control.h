@@ -7,6 +7,10 @@
 #include <QList>
 #include <QObject>
 
+namespace core {
+class TCollection;
+}
+
 namespace ui {
 
 class TFormMain;
@@ -16,7 +20,7 @@ class TTreeList;
 class TTreeControl : public QObject {
     Q_OBJECT
 public:
-    explicit TTreeControl(TFormMain *main, QObject *owner);
+    TTreeControl(TFormMain *main, const core::TCollection &collection, QObject *owner);
     // Writes the radio and speed buttons' states, whatever StartLastWin says.
     ~TTreeControl() override;
 

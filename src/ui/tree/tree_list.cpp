@@ -1,16 +1,18 @@
 #include "ui/tree/tree_list.h"
 
 #include "core/archive/fileinput.h"
+#include "core/collection/collection.h"
 #include "core/contents/contents_nav.h"
-#include "core/layout/read_struct.h"
-#include "core/startup/globals.h"
+
 #include "platform/message_sink.h"
 #include "platform/qt_text.h"
+
 #include "ui/controls/align_layout.h"
 #include "ui/controls/splitter.h"
+#include "ui/controls/ui_texts.h"
 #include "ui/main/form_main.h"
-#include "ui/tree/form_font_tree.h"
 #include "ui/tree/tree_control.h"
+#include "ui/tree/tree_font_apply.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -53,19 +55,21 @@ TElTreeNew::TElTreeNew(QWidget *parent) : QTreeWidget(parent) {
     header()->setStretchLastSection(false);
     // A little air between the rows; colours stay with the palette that the font settings set.
     setStyleSheet(QStringLiteral("QTreeView::item { padding: 2px 0px; }"));
+    // A double click opens the entry (the tree list connects it); it does not also fold the branch.
+    setExpandsOnDoubleClick(false);
     verticalScrollBar()->setStyleSheet(TreeScrollBarStyle());
     horizontalScrollBar()->setStyleSheet(TreeScrollBarStyle());
 }
 
-TTreeList::TTreeList(TFormMain *main, TTreeControl *control, QObject *owner)
+TTreeList::TTreeList(TFormMain *main, const core::TCollection &collection, TTreeControl *control, QObject *owner)
     : QObject(owner), m_main(main), m_control(control) {
     setObjectName(QStringLiteral("TreeList"));
-    const core::TTreeFontProperties font = core::LoadTreeFontSettings(main->Settings(), core::Layout());
+    const core::TTreeFontProperties font = core::LoadTreeFontSettings(main->Settings(), collection.LayoutRecords);
     QWidget *panel = TreeParent();
     auto *layout = panel ? static_cast<TAlignLayout *>(panel->layout()) : nullptr;
     QStringList missing;
 
-    for (const core::RData *r : core::ContentsSections(core::Layout())) {
+    for (const core::RData *r : core::ContentsSections(collection.LayoutRecords)) {
         Section s;
         s.Number = r->Number;
         s.Tree = new TElTreeNew(panel);
@@ -80,17 +84,19 @@ TTreeList::TTreeList(TFormMain *main, TTreeControl *control, QObject *owner)
         s.Tree->installEventFilter(this);
         connect(s.Tree, &QTreeWidget::itemDoubleClicked, this, [this] { OpenFocused(); });
         try {
-            s.Entries = core::ReadContentsList(r->ListFile);
-        } catch (const std::exception &) {
+            s.Entries = core::ReadContentsList(collection, r->ListFile);
+        } catch (const core::EFOpenError &) {
             // Reported once for all sections below; the section stays empty.
-            missing << platform::PathFromCp1251(core::Globals().ProgramFolder + r->ListFile);
+            missing << platform::FromCp1251(r->ListFile);
+        } catch (const core::ELoadError &e) {
+            missing << platform::FromCp1251(e.what());
         }
         BuildEntries(s);
         m_sections.push_back(std::move(s));
     }
     if (!missing.isEmpty())
         platform::ShowMessage(platform::TMessageKind::Warning,
-                              QStringLiteral("Не найден файл оглавления:\n") + missing.join(QLatin1Char('\n')));
+                              texts::ContentsListMissing(missing.join(QLatin1Char('\n'))));
 
     m_sectionIndex = 0;
     if (TSplitter *sp = control ? control->Splitter() : nullptr)
@@ -110,8 +116,8 @@ void FillContentsTree(QTreeWidget *tree, const core::TContentsEntries &entries, 
         const core::TContentsEntry &e = entries[i];
         // The entry index rides in the item's type: no extra data per item.
         const int type = QTreeWidgetItem::UserType + static_cast<int>(i);
-        QTreeWidgetItem *item = e.Parent >= 0 ? new QTreeWidgetItem(items[static_cast<size_t>(e.Parent)], type)
-                                              : new QTreeWidgetItem(type);
+        QTreeWidgetItem *item =
+            e.Parent >= 0 ? new QTreeWidgetItem(items[static_cast<size_t>(e.Parent)], type) : new QTreeWidgetItem(type);
         item->setText(0, FromCp1251(e.Caption));
         if (e.Parent < 0)
             top.append(item);
@@ -120,13 +126,17 @@ void FillContentsTree(QTreeWidget *tree, const core::TContentsEntries &entries, 
     tree->addTopLevelItems(top);
 }
 
-void TTreeList::BuildEntries(Section &s) { FillContentsTree(s.Tree, s.Entries, s.Items); }
+void TTreeList::BuildEntries(Section &s) {
+    FillContentsTree(s.Tree, s.Entries, s.Items);
+}
 
 QTreeWidget *TTreeList::CurrentTree() const {
     return m_sections.empty() ? nullptr : m_sections[static_cast<size_t>(m_sectionIndex)].Tree;
 }
 
-QWidget *TTreeList::TreeParent() const { return m_control ? m_control->TreePanel() : nullptr; }
+QWidget *TTreeList::TreeParent() const {
+    return m_control ? m_control->TreePanel() : nullptr;
+}
 
 QTreeWidgetItem *TTreeList::Item(int index) const {
     if (m_sections.empty())
@@ -236,9 +246,13 @@ void TTreeList::SelectByIndex(int index) {
     Focus(index, true);
 }
 
-void TTreeList::NextChapter() { StepChapter(+1); }
+void TTreeList::NextChapter() {
+    StepChapter(+1);
+}
 
-void TTreeList::PrevChapter() { StepChapter(-1); }
+void TTreeList::PrevChapter() {
+    StepChapter(-1);
+}
 
 void TTreeList::StepChapter(int step) {
     if (m_sections.empty() || Entries(m_sectionIndex).empty())
@@ -263,13 +277,8 @@ void TTreeList::FullCollapse() {
 }
 
 void TTreeList::ApplyTreeFont(const core::TTreeFontProperties &p) {
-    for (const Section &s : m_sections) {
-        try {
-            ApplyTreeFontTo(s.Tree, p);
-        } catch (...) {
-            // One tree failing leaves the others to their new look.
-        }
-    }
+    for (const Section &s : m_sections)
+        ApplyTreeFontTo(s.Tree, p);
 }
 
 bool TTreeList::eventFilter(QObject *watched, QEvent *event) {

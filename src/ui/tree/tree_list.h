@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace core {
+class TCollection;
+}
+
 namespace ui {
 
 class TFormMain;
@@ -27,7 +31,7 @@ class TTreeList : public QObject {
     Q_OBJECT
 public:
     // Builds every section from the htmltree records; the trees sit on the control's tree panel.
-    TTreeList(TFormMain *main, TTreeControl *control, QObject *owner);
+    TTreeList(TFormMain *main, const core::TCollection &collection, TTreeControl *control, QObject *owner);
 
     void ShowSection(int number);
     void SetSection(int index);
@@ -81,7 +85,9 @@ private:
 };
 
 // The entry index of an item that FillContentsTree made.
-inline int EntryIndexOf(const QTreeWidgetItem *item) { return item->type() - QTreeWidgetItem::UserType; }
+inline int EntryIndexOf(const QTreeWidgetItem *item) {
+    return item->type() - QTreeWidgetItem::UserType;
+}
 
 // Fills an empty tree with the entries in one insertion; items[i] is the item of entry i.
 void FillContentsTree(QTreeWidget *tree, const core::TContentsEntries &entries, std::vector<QTreeWidgetItem *> &items);

@@ -9,7 +9,7 @@
 namespace core {
 
 // A query without any word of MinWordLength characters. Raised with an empty message; the search
-// window words the warning (kShortWordsWarning).
+// window words the warning (ShortWordsWarning).
 class IsNoGoodWords : public std::runtime_error {
 public:
     IsNoGoodWords() : std::runtime_error("") {}

@@ -1,4 +1,4 @@
-#include "core/layout/str_helpers.h"
+#include "core/layout/layout_fields.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "core/search/html_text.h"
+#include "core/search/html_visible_text.h"
 
 #include "core/text/codepage.h"
 

@@ -1,5 +1,6 @@
-#include "core/search/string_utils.h"
+#include "core/search/word_split.h"
 
+#include "core/common/messages.h"
 #include "core/search/word_matcher.h"
 
 #include <array>
@@ -32,11 +33,7 @@ std::string_view TrimControls(std::string_view s) {
 } // namespace
 
 std::string ShortWordsWarning() {
-    // "Слишком короткие слова.\n\rПри поиске хотя бы одно слово должно содержать\n\rне менее " N "-х букв"
-    return "\xD1\xEB\xE8\xF8\xEA\xEE\xEC \xEA\xEE\xF0\xEE\xF2\xEA\xE8\xE5 \xF1\xEB\xEE\xE2\xE0.\n\r"
-           "\xCF\xF0\xE8 \xEF\xEE\xE8\xF1\xEA\xE5 \xF5\xEE\xF2\xFF \xE1\xFB \xEE\xE4\xED\xEE \xF1\xEB\xEE\xE2\xEE "
-           "\xE4\xEE\xEB\xE6\xED\xEE \xF1\xEE\xE4\xE5\xF0\xE6\xE0\xF2\xFC\n\r\xED\xE5 \xEC\xE5\xED\xE5\xE5 " +
-           std::to_string(MinWordLength) + "-\xF5 \xE1\xF3\xEA\xE2";
+    return messages::ShortWords(static_cast<int>(MinWordLength));
 }
 
 bool IsWordDelimiter(unsigned char c) {

@@ -1,0 +1,64 @@
+#include "core/common/messages.h"
+
+#include "core/text/codepage.h"
+
+namespace core::messages {
+namespace {
+
+std::string W(const char *utf8) {
+    return Utf8ToCp1251(utf8);
+}
+
+} // namespace
+
+const std::string &LowResourcesAtLaunch() {
+    static const std::string text = W("У системы мало ресурсов! Программа не будет запущена.\n\r"
+                                      "Закройте ненужные программы и повторите попытку снова.");
+    return text;
+}
+
+const std::string &LowResourcesWarning() {
+    static const std::string text = W("Осталось мало ресурсов!\n\r"
+                                      "Возможно запущено много других приложений\n\r"
+                                      "Надо либо закрыть программу, либо закрыть другие приложения.\n\r"
+                                      "Если этого не сделать, то возможны ошибки в работе системы.");
+    return text;
+}
+
+const std::string &RebootForFonts() {
+    static const std::string text =
+        W("Для правильного отображения иностранных текстов, Вам необходимо перезагрузить компьютер.");
+    return text;
+}
+
+std::string FileOpenError(const std::string &path) {
+    return W("Не удаётся открыть файл \"") + path + "\"";
+}
+
+std::string DamagedFile(const std::string &path) {
+    return W("Файл испорчен: ") + path;
+}
+
+std::string UnknownSearchError() {
+    return W("Неизвестная ошибка в модуле поиска");
+}
+
+std::string IndexNotFound(const std::string &path) {
+    return W("Индексный файл не найден (") + path + ")";
+}
+
+const std::string &SearchingAllSections() {
+    static const std::string text = W("Идет поиск по всем разделам...");
+    return text;
+}
+
+std::string ShortWords(int minWordLength) {
+    return W("Слишком короткие слова.\n\rПри поиске хотя бы одно слово должно содержать\n\rне менее ") +
+           std::to_string(minWordLength) + W("-х букв");
+}
+
+std::string NoArchiveInFolder(const std::string &folder) {
+    return W("В папке нет архива коллекции (*_bin.dat): ") + folder;
+}
+
+} // namespace core::messages
