@@ -39,6 +39,15 @@ timeout 20 "$reader" "$tmp/empty" 2>"$tmp/empty.err"
 rc=$?
 check "no archive: exit 1 with a message" '[ $rc -eq 1 ] && [ -s "$tmp/empty.err" ]'
 
+# Without dialogs every message box goes to stderr instead of being dropped.
+mkdir -p "$tmp/src2/Works" "$tmp/coll2"
+printf 'ProcTest2\tWorks\tPU\tProcess test two %s\t\r\n\r\nend\r\n' "$$" > "$tmp/src2/rr.txt"
+printf '*window idnf=mainwin; caption=x; pointwhtogether=[800;500]\r\n*tree idnf=htmltree; width=200; selectcolor=0,0,0; selectcolortext=1,1,1; fnlist=none.lst; number=1\r\n' > "$tmp/src2/struct.txt"
+printf '<html><title>t</title>x</html>' > "$tmp/src2/Works/a.htm"
+"$quill" pack "$tmp/src2" "$tmp/coll2/PU_bin.dat" >/dev/null
+timeout 8 "$reader" "$tmp/coll2" 2>"$tmp/nodialogs.err"
+check "no dialogs: a warning box goes to stderr" 'grep -q "warning: Не найден файл оглавления" "$tmp/nodialogs.err"'
+
 rm -rf "$tmp"
 echo "$pass passed, $fail failed"
 [ $fail -eq 0 ]

@@ -9,6 +9,8 @@
 #include "core/settings/settings_store.h"
 #include "core/text/codepage.h"
 
+#include "platform/qt_text.h"
+
 #include "ui/main/form_main.h"
 #include "ui/startup/startup.h"
 
@@ -38,7 +40,10 @@ struct Fixture {
         title += " " + QDir(dir.path()).dirName().toStdString();
     }
 
-    QString Folder() const { return dir.path() + QLatin1Char('/'); }
+    QString sub; // a folder inside the temporary one that holds the collection, when set
+    QString Folder() const {
+        return dir.path() + QLatin1Char('/') + (sub.isEmpty() ? QString() : sub + QLatin1Char('/'));
+    }
 
     void Write(std::vector<std::pair<std::string, std::string>> extra = {}) {
         core::TArchiveWriter writer;
@@ -48,7 +53,8 @@ struct Fixture {
         writer.AddFile("Works\\a.htm", "<html><title>A</title>text</html>");
         for (auto &[path, bytes] : extra)
             writer.AddFile(path, bytes);
-        writer.Write(dir.path().toStdString() + "/" + code + "_bin.dat");
+        QDir().mkpath(Folder());
+        writer.Write(platform::FsPath(Folder()) / (code + "_bin.dat"));
     }
 };
 
@@ -57,9 +63,13 @@ struct ReaderRun {
     QStringList messages;
     std::unique_ptr<ui::TStartup> startup;
 
-    ui::TStartup::TStatus Start(const Fixture &f) {
+    std::function<void(const ui::TfStart &)> splashSeen;
+
+    ui::TStartup::TStatus Start(const Fixture &f, bool splash = false) {
         ui::TStartupOptions o;
-        o.ShowSplash = false;
+        o.ShowSplash = splash;
+        o.SplashMs = 0;
+        o.SplashSeen = splashSeen;
         o.ShowMessage = [this](const QString &m) { messages << m; };
         auto store_ = store;
         o.MakeSettings = [store_](const std::string &) {

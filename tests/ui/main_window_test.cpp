@@ -1,8 +1,10 @@
 // The main window: commands, keys, the main panel and buttons, attached windows, help windows.
 #include "collection_fixture.h"
 
+#include "core/layout/rdata.h"
 #include "core/settings/general_options.h"
 
+#include "ui/controls/align_layout.h"
 #include "ui/main/form_options.h"
 #include "ui/main/main_control.h"
 
@@ -237,6 +239,50 @@ TEST(FormOptions, okStoresBothBoxes_cancelAndRefreshChangeNothing) {
     o->ShowModal();
     EXPECT_TRUE(r.startup->Collection()->Options.StartLastWin);
     EXPECT_FALSE(r.startup->Collection()->Options.SaveHistory);
+}
+
+TEST(FormOptions, controlsTakeTheirStatedWidths_unlessTheCaptionWouldBeClipped) {
+    Fixture f;
+    ReaderRun r;
+    auto *o = StartWith(f, r)->Options();
+    struct Case {
+        const char *name;
+        int stated;
+    } const cases[] = {{"StartLastWin", 300}, {"SaveHistory", 230}, {"RestoreText", 300}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *control = o->findChild<QWidget *>(QString::fromLatin1(c.name));
+        ASSERT_TRUE(control);
+        EXPECT_GE(control->width(), control->sizeHint().width()) << "the caption is whole";
+        if (control->sizeHint().width() <= c.stated) {
+            EXPECT_EQ(control->width(), c.stated);
+        }
+    }
+}
+
+TEST(AlignLayout, alignedControlsKeepTheirSetSize_whenTheWindowShrinksAndGrowsAgain) {
+    TestApp();
+    QWidget window;
+    auto *layout = new ui::TAlignLayout(&window);
+    auto *top = new QWidget(&window);
+    auto *left = new QWidget(&window);
+    auto *client = new QWidget(&window);
+    top->resize(100, 40);
+    left->resize(200, 100);
+    layout->AddAligned(top, core::kAlignTop);
+    layout->AddAligned(left, core::kAlignLeft);
+    layout->AddAligned(client, core::kAlignClient);
+    for (const QSize size : {QSize(600, 400), QSize(120, 30), QSize(700, 500)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        layout->setGeometry(QRect(QPoint(0, 0), size));
+    }
+    EXPECT_EQ(top->geometry(), QRect(0, 0, 700, 40));
+    EXPECT_EQ(left->geometry(), QRect(0, 40, 200, 460));
+    EXPECT_EQ(client->geometry(), QRect(200, 40, 500, 460));
+    // A size set from outside (a splitter's move) is the new size.
+    left->resize(150, left->height());
+    layout->setGeometry(QRect(0, 0, 700, 500));
+    EXPECT_EQ(client->geometry(), QRect(150, 40, 550, 460));
 }
 
 TEST(FormOptions, restoreTextDefaults_takesEffectAtOnce_andIsWrittenAtTheEnd) {

@@ -8,8 +8,12 @@
 #include "core/settings/settings_store.h"
 #include "core/text/codepage.h"
 
+#include "platform/qt_text.h"
+
 #include "ui/main/form_main.h"
+#include "ui/startup/form_start.h"
 #include "ui/startup/startup.h"
+#include "ui/text/form_text_control.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +21,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -180,6 +185,62 @@ TEST(Startup, exitWithStartLastWin_storesThePlace_andWithoutItStoresNothing) {
             for (const char *name : {"MainLeft", "MainTop", "MainWidth", "MainHeight", "MainState"})
                 EXPECT_FALSE(r.store->ValueExists(name)) << name;
         }
+    }
+}
+
+TEST(Startup, exitWhileMaximised_storesTheNormalPlace) {
+    Fixture f;
+    f.Write();
+    ReaderRun r;
+    r.store->WriteBool("StartLastWin", true);
+    ASSERT_EQ(r.Start(f), ui::TStartup::TStatus::Running);
+    auto *w = r.startup->MainWindow();
+    w->move(33, 44);
+    w->resize(760, 420);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->isMaximized() && w->size() != QSize(760, 420); }));
+    // On a real desktop the window manager restores the normal place only later, after the values
+    // are written: the place must come from the normal geometry while the window is still maximised.
+    EXPECT_EQ(w->NormalPlace(), QRect(33, 44, 760, 420));
+    w->close();
+    EXPECT_EQ(r.store->ReadInteger("MainState"), 1);
+    EXPECT_EQ(r.store->ReadInteger("MainLeft"), 33);
+    EXPECT_EQ(r.store->ReadInteger("MainTop"), 44);
+    EXPECT_EQ(r.store->ReadInteger("MainWidth"), 760) << "the normal size, not the screen's";
+    EXPECT_EQ(r.store->ReadInteger("MainHeight"), 420);
+}
+
+TEST(Startup, splashWithoutItsPicture_showsTheCollectionTitle) {
+    Fixture f;
+    f.Write();
+    ReaderRun r;
+    QString shown;
+    bool picture = true;
+    r.splashSeen = [&](const ui::TfStart &splash) {
+        shown = splash.Title();
+        picture = splash.HasPicture();
+    };
+    ASSERT_EQ(r.Start(f, true), ui::TStartup::TStatus::Running);
+    EXPECT_FALSE(picture);
+    EXPECT_EQ(shown, QString::fromStdString(core::Cp1251ToUtf8(f.title)));
+}
+
+TEST(Startup, programFolderNamedOutsideWindows1251_opens) {
+    for (const QString &name : {QStringLiteral("Sammlung-é"), QStringLiteral("論文集"), QStringLiteral("zbiór-ł")}) {
+        SCOPED_TRACE(name.toStdString());
+        Fixture f;
+        f.sub = name;
+        f.Write({{"Works\\b.htm", "<html><title>B</title>b</html>"}});
+        ReaderRun r;
+        ASSERT_EQ(r.Start(f), ui::TStartup::TStatus::Running) << r.startup->Error().toStdString();
+        EXPECT_TRUE(r.messages.isEmpty()) << r.messages.join(QLatin1Char('\n')).toStdString();
+        auto *w = r.startup->MainWindow();
+        EXPECT_EQ(QDir::cleanPath(platform::QtPath(r.startup->Collection()->ProgramFolder)),
+                  QDir::cleanPath(f.Folder()));
+        w->OpenText("Works\\b.htm", {});
+        EXPECT_EQ(w->TextWindows()->ShownFileName(), "b.htm");
     }
 }
 

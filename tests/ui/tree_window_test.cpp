@@ -1,4 +1,6 @@
 // The tree window: sections, chapter steps, the tree window's buttons and their saved states.
+#include "collection_fixture.h"
+
 #include "ui/controls/splitter.h"
 #include "ui/main/main_control.h"
 #include "ui/tree/form_tree_control.h"
@@ -8,8 +10,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include "collection_fixture.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ TEST(TreeWindow, showSection_keepsTheFocusedCaption_andIgnoresUnknownNumbers) {
     EXPECT_EQ(list->FocusedCaption(), "Beta");
     w->ExecuteCommand("showtree2");
     EXPECT_EQ(list->SectionIndex(), 1);
-    EXPECT_EQ(list->FocusedIndex(), 1); // "BETA" in another case
+    EXPECT_EQ(list->FocusedIndex(), 1);           // "BETA" in another case
     EXPECT_EQ(list->CurrentTree()->width(), 200); // the column keeps its width
     EXPECT_TRUE(t.opened.size() <= 1);            // no text opened by switching
 
@@ -165,6 +165,28 @@ TEST(TreeWindow, enterAndDoubleClickOpen_ctrlFRunsShowFind) {
     QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier);
     ASSERT_FALSE(t.dispatched.isEmpty());
     EXPECT_EQ(t.dispatched.back().Kind, core::TDispatch::ShowFind);
+}
+
+TEST(TreeWindow, doubleClickOnAnEntryWithChildren_opensItAndLeavesItsBranchAlone) {
+    TreeRun t;
+    auto *w = t.Start();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    auto *tree = t.List()->CurrentTree();
+    QTreeWidgetItem *alpha = t.List()->Item(0);
+    for (const bool expanded : {false, true}) {
+        SCOPED_TRACE(expanded ? "expanded" : "collapsed");
+        alpha->setExpanded(expanded);
+        t.opened.clear();
+        const QPoint at = tree->visualItemRect(alpha).center();
+        // A double click as the window system delivers it: press, release, then the double click.
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        t.opened.clear();
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+        ASSERT_EQ(t.opened.size(), 1);
+        EXPECT_EQ(t.opened[0].second, "Alpha");
+        EXPECT_EQ(alpha->isExpanded(), expanded);
+    }
 }
 
 TEST(TreeWindow, expandButtonOfTheTreeWindowExpands_theMainWindowButtonDoesNot) {

@@ -304,8 +304,10 @@ bool TMakeFind::SearchIndex(const std::vector<std::string> &pairs, std::string_v
         } catch (const ELoadError &e) {
             // A damaged archive member: the user learns why the pair gave nothing.
             Warn(e.what());
-        } catch (...) {
-            // A missing keyword index, a number that does not convert: the pair gives nothing more.
+        } catch (const EFOpenError &) {
+            // A missing keyword index: the pair gives nothing, as the reader always did.
+        } catch (const std::exception &) {
+            Warn(messages::UnknownSearchError());
         }
         if (StopRequested)
             break;
@@ -341,7 +343,7 @@ bool TMakeFind::KeywordPhase(const std::string &path, std::string_view query, in
         s.hits.resize(words.size());
     try {
         ScanKeywordIndex(bytes, matchers, s);
-    } catch (...) {
+    } catch (const std::exception &) {
         // What was compared before the failure stands.
         Warn(messages::UnknownSearchError());
     }
@@ -368,7 +370,7 @@ bool TMakeFind::KeywordPhase(const std::string &path, std::string_view query, in
                     if (StopRequested)
                         break;
                 }
-            } catch (...) {
+            } catch (const std::exception &) {
                 Warn(messages::UnknownSearchError());
             }
             reached = std::min(reached, line);

@@ -6,6 +6,7 @@
 #include "core/text/codepage.h"
 
 #include <algorithm>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -180,7 +181,8 @@ bool LaunchResourcesSufficient(const TResourceQuery &query) {
         const int gdi = query(kResourceGdi);
         const int user = query(kResourceUser);
         return system >= kLaunchMinimum && gdi >= kLaunchMinimum && user >= kLaunchMinimum;
-    } catch (...) {
+    } catch (const std::exception &) {
+        // A failing query counts as passed, as a missing resource library does.
         return true;
     }
 }
@@ -198,7 +200,7 @@ TResourceWatch::TTick TResourceWatch::Tick() {
         system = m_query(kResourceSystem);
         user = m_query(kResourceUser);
         gdi = m_query(kResourceGdi);
-    } catch (...) {
+    } catch (const std::exception &) {
         return {m_sufficient, false};
     }
     if (system >= kWatchMinimum && user >= kWatchMinimum && gdi >= kWatchMinimum) {

@@ -18,7 +18,7 @@ TAlignLayout::~TAlignLayout() {
 
 void TAlignLayout::AddAligned(QWidget *widget, int align) {
     addChildWidget(widget);
-    m_items.append({new QWidgetItem(widget), align});
+    m_items.append({new QWidgetItem(widget), align, widget->size(), QSize()});
     invalidate();
 }
 
@@ -30,7 +30,7 @@ void TAlignLayout::InsertAligned(QWidget *widget, int align, const QWidget *befo
             at = i;
             break;
         }
-    m_items.insert(at, {new QWidgetItem(widget), align});
+    m_items.insert(at, {new QWidgetItem(widget), align, widget->size(), QSize()});
     invalidate();
 }
 
@@ -41,9 +41,13 @@ int TAlignLayout::AlignOf(const QWidget *widget) const {
     return core::kAlignNone;
 }
 
-void TAlignLayout::addItem(QLayoutItem *item) { m_items.append({item, core::kAlignClient}); }
+void TAlignLayout::addItem(QLayoutItem *item) {
+    m_items.append({item, core::kAlignClient, item->sizeHint(), QSize()});
+}
 
-int TAlignLayout::count() const { return static_cast<int>(m_items.size()); }
+int TAlignLayout::count() const {
+    return static_cast<int>(m_items.size());
+}
 
 QLayoutItem *TAlignLayout::itemAt(int index) const {
     return index >= 0 && index < m_items.size() ? m_items[index].LayoutItem : nullptr;
@@ -55,22 +59,29 @@ QLayoutItem *TAlignLayout::takeAt(int index) {
     return m_items.takeAt(index).LayoutItem;
 }
 
-QSize TAlignLayout::sizeHint() const { return minimumSize(); }
+QSize TAlignLayout::sizeHint() const {
+    return minimumSize();
+}
 
-QSize TAlignLayout::minimumSize() const { return {0, 0}; }
+QSize TAlignLayout::minimumSize() const {
+    return {0, 0};
+}
 
 void TAlignLayout::setGeometry(const QRect &rect) {
     QLayout::setGeometry(rect);
     QRect free = rect;
     // Edges are taken in this order, each kind in the order its controls were added.
     for (int align : {core::kAlignTop, core::kAlignBottom, core::kAlignLeft, core::kAlignRight, core::kAlignClient}) {
-        for (const Item &i : m_items) {
+        for (Item &i : m_items) {
             if (i.Align != align)
                 continue;
             QWidget *w = i.LayoutItem->widget();
             if (w && w->isHidden())
                 continue;
-            const QSize own = w ? w->size() : i.LayoutItem->sizeHint();
+            // Resized from outside since the layout placed it: that is the size it wants now.
+            if (w && w->size() != i.Given)
+                i.Wanted = w->size();
+            const QSize own = i.Wanted;
             QRect r;
             switch (align) {
             case core::kAlignTop:
@@ -96,6 +107,7 @@ void TAlignLayout::setGeometry(const QRect &rect) {
                 break;
             }
             i.LayoutItem->setGeometry(r);
+            i.Given = w ? w->size() : r.size();
         }
     }
 }

@@ -2,7 +2,9 @@
 // Edge alignment of child controls: top, bottom, left and right controls take the full free
 // width or height at their edge in that order and in the order they were added, and a client
 // control fills what is left. Controls without alignment are not managed; they keep the place
-// they were given.
+// they were given. An aligned control keeps the size it was given (its height at the top or bottom,
+// its width at the left or right) when the window shrinks and grows again; a size set on it from
+// outside, such as a splitter's move, becomes its new size.
 #include <QLayout>
 #include <QList>
 
@@ -32,6 +34,8 @@ private:
     struct Item {
         QLayoutItem *LayoutItem;
         int Align;
+        QSize Wanted; // the size the control asks for
+        QSize Given;  // the size the layout gave it last
     };
     QList<Item> m_items;
 };

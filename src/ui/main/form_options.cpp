@@ -7,7 +7,17 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace ui {
+namespace {
+
+// The stated width, or the caption's own when the font in use would clip it at that width.
+int FittedWidth(const QWidget *control, int stated) {
+    return std::max(stated, control->sizeHint().width());
+}
+
+} // namespace
 
 TFormOptions::TFormOptions(core::TSettingsStore &settings, core::TGeneralOptions &options, QWidget *parent)
     : TMSForm(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_settings(settings),
@@ -29,16 +39,16 @@ TFormOptions::TFormOptions(core::TSettingsStore &settings, core::TGeneralOptions
 
     m_startLastWin = new QCheckBox(QStringLiteral("Открывать на последнем открытом разделе"), container);
     m_startLastWin->setObjectName(QStringLiteral("StartLastWin"));
-    m_startLastWin->setGeometry(24, 40, 330, 20);
+    m_startLastWin->setGeometry(24, 40, FittedWidth(m_startLastWin, 300), 20);
     m_startLastWin->setChecked(o.StartLastWin);
     m_saveHistory = new QCheckBox(QStringLiteral("Сохранять историю переходов"), container);
     m_saveHistory->setObjectName(QStringLiteral("SaveHistory"));
-    m_saveHistory->setGeometry(24, 100, 260, 20);
+    m_saveHistory->setGeometry(24, 100, FittedWidth(m_saveHistory, 230), 20);
     m_saveHistory->setChecked(o.SaveHistory);
 
     auto *restoreText = new QPushButton(QStringLiteral("Восстановить параметры текста по умолчанию"), container);
     restoreText->setObjectName(QStringLiteral("RestoreText"));
-    restoreText->setGeometry(40, 190, 316, 25);
+    restoreText->setGeometry(40, 190, FittedWidth(restoreText, 300), 25);
     connect(restoreText, &QPushButton::clicked, this, &TFormOptions::SBtnRestoreTextClick);
 
     auto *bottom = new QFrame(this);

@@ -144,6 +144,8 @@ TStartup::TStatus TStartup::Start(const QStringList &arguments) {
     if (splash) {
         while (shown.elapsed() < m_options.SplashMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (m_options.SplashSeen)
+            m_options.SplashSeen(*splash);
         splash.reset();
     }
     m_main->show();

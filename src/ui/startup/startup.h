@@ -13,6 +13,7 @@
 namespace ui {
 
 class TFormMain;
+class TfStart;
 
 struct TStartupOptions {
     // Free-resources query of the system (kind 0 system, 1 GDI, 2 USER -> percent); none here.
@@ -27,6 +28,8 @@ struct TStartupOptions {
     // The splash stays at least this long; the collection opens and the main window is built
     // meanwhile.
     int SplashMs = 300;
+    // Seen by tests: the splash as it stands just before it goes.
+    std::function<void(const TfStart &)> SplashSeen;
 };
 
 class TStartup {

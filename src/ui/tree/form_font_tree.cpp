@@ -26,6 +26,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <exception>
 #include <typeinfo>
 
 namespace ui {
@@ -468,6 +469,8 @@ void TFormFontTree::PreviewClick() {
 
 void TFormFontTree::Apply(bool byButton) {
     ReadControls();
+    // An error of the trees or of the store ends the rest of OK; the dialog goes on as if they had
+    // taken the settings.
     try {
         if (ApplyToTrees)
             ApplyToTrees(Current);
@@ -481,8 +484,8 @@ void TFormFontTree::Apply(bool byButton) {
             m_style->setEditText(style);
             m_suppress = false;
         }
-    } catch (...) {
-        // The trees or the settings failed: the dialog goes on as if they had taken it.
+    } catch (const std::exception &) {
+        m_suppress = false;
     }
 }
 
@@ -490,7 +493,8 @@ void TFormFontTree::ShowOnTrees(const core::TTreeFontProperties &p) {
     try {
         if (ApplyToTrees)
             ApplyToTrees(p);
-    } catch (...) {
+    } catch (const std::exception &) {
+        // As above: the trees keep what they showed.
     }
 }
 
