@@ -304,6 +304,8 @@ bool TMakeFind::SearchIndex(const std::vector<std::string> &pairs, std::string_v
         } catch (const ELoadError &e) {
             // A damaged archive member: the user learns why the pair gave nothing.
             Warn(e.what());
+        } catch (const TAbandonPair &) {
+            // A number that does not convert: the pair gives nothing more.
         } catch (const EFOpenError &) {
             // A missing keyword index: the pair gives nothing, as the reader always did.
         } catch (const std::exception &) {
