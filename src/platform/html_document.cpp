@@ -22,21 +22,6 @@
 namespace platform {
 namespace {
 
-// core's code page table, copied once into a form that decodes a page at memory speed.
-QString Cp1251ToQString(std::string_view bytes) {
-    static const std::array<char16_t, 256> table = [] {
-        std::array<char16_t, 256> t{};
-        for (int b = 0; b < 256; ++b)
-            t[static_cast<size_t>(b)] = static_cast<char16_t>(core::Cp1251ToUnicode(static_cast<unsigned char>(b)));
-        return t;
-    }();
-    QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    char16_t *d = reinterpret_cast<char16_t *>(out.data());
-    for (const char c : bytes)
-        *d++ = table[static_cast<unsigned char>(c)];
-    return out;
-}
-
 // Style sheets follow the pages: Windows-1251 unless they start with a UTF-8 mark or @charset.
 QString DecodeStyleSheet(const std::string &css) {
     if (css.compare(0, 3, "\xEF\xBB\xBF") == 0)
@@ -44,7 +29,7 @@ QString DecodeStyleSheet(const std::string &css) {
     const std::string head = core::Cp1251LowerCase(std::string_view(css).substr(0, 40));
     if (head.rfind("@charset \"utf-8\"", 0) == 0 || head.rfind("@charset 'utf-8'", 0) == 0)
         return QString::fromUtf8(css.data(), static_cast<qsizetype>(css.size()));
-    return Cp1251ToQString(css);
+    return FromCp1251(css);
 }
 
 } // namespace
@@ -71,7 +56,7 @@ QString THtmlDocument::DecodeHtml(const std::string &html) {
         const size_t skip = html.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
         return QString::fromUtf8(html.data() + skip, static_cast<qsizetype>(html.size() - skip));
     }
-    return Cp1251ToQString(html);
+    return FromCp1251(html);
 }
 
 bool THtmlDocument::LoadFile(const std::string &path) {

@@ -2,13 +2,22 @@
 
 #include "core/text/codepage.h"
 
+#include <array>
+
 namespace platform {
 
 QString FromCp1251(std::string_view bytes) {
+    // core's code page table, copied once into a form that decodes at memory speed.
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[static_cast<size_t>(b)] = static_cast<char16_t>(core::Cp1251ToUnicode(static_cast<unsigned char>(b)));
+        return t;
+    }();
     QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    QChar *d = out.data();
-    for (char c : bytes)
-        *d++ = QChar(static_cast<char16_t>(core::Cp1251ToUnicode(static_cast<unsigned char>(c))));
+    auto *d = reinterpret_cast<char16_t *>(out.data());
+    for (const char c : bytes)
+        *d++ = table[static_cast<unsigned char>(c)];
     return out;
 }
 

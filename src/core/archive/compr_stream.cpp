@@ -6,6 +6,7 @@
 #include "core/text/codepage.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <new>
 #include <system_error>
@@ -87,19 +88,21 @@ bool ReadDiskFile(const fs::path &file, TMemoryStream &stream) {
 bool ReadStreamLine(TMemoryStream &stream, std::string &line) {
     try {
         line.clear();
-        size_t pos = stream.Position();
+        const size_t pos = stream.Position();
         const size_t size = stream.Size();
         if (pos >= size)
             return false;
         const char *data = stream.Data();
-        while (pos < size) {
-            const char c = data[pos++];
-            if (c == '\r')
-                break;
-            if (c != '\n')
-                line += c;
+        const auto *cr = static_cast<const char *>(std::memchr(data + pos, '\r', size - pos));
+        const size_t end = cr ? static_cast<size_t>(cr - data) : size;
+        // LF bytes are dropped wherever they stand; usually there is one, at the start.
+        for (size_t from = pos; from < end;) {
+            const auto *lf = static_cast<const char *>(std::memchr(data + from, '\n', end - from));
+            const size_t to = lf ? static_cast<size_t>(lf - data) : end;
+            line.append(data + from, to - from);
+            from = to + 1;
         }
-        stream.Seek(pos);
+        stream.Seek(cr ? end + 1 : end);
         return true;
     } catch (const std::bad_alloc &) {
         return false;

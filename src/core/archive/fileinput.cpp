@@ -41,6 +41,16 @@ constexpr int64_t kMaxDirectorySize = int64_t(1) << 30;
 // budget the remaining folders are scanned in table order instead.
 constexpr int64_t kIndexSlack = 65536;
 
+// FNV-1a of a folded name.
+uint32_t NameHash(std::string_view name) {
+    uint32_t h = 2166136261u;
+    for (const char c : name) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
+    }
+    return h;
+}
+
 int32_t ReadLe32(const unsigned char *p) {
     const uint32_t v = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
     return static_cast<int32_t>(v);
@@ -180,10 +190,12 @@ struct TArchive::Impl {
     int root = -1;
     int current = -1;
 
-    // Per folder, its entry indices sorted by (name, index): the first of equal names is the one the
-    // table order would meet first. indexStart[f] < 0 means folder f is scanned in table order.
-    std::vector<int32_t> sorted;
-    std::vector<int64_t> indexStart;
+    // Per folder, an open-addressing table of its entry indices by name hash, filled in table order
+    // with linear probing, so that of equal names the one the table order meets first is found
+    // first. tableStart[f] < 0 means folder f is scanned in table order.
+    std::vector<int32_t> slots; // -1 empty
+    std::vector<int64_t> tableStart;
+    std::vector<uint32_t> tableMask;
 
     [[noreturn]] void Damaged() const { throw ELoadError(messages::DamagedFile(path)); }
 
@@ -194,8 +206,9 @@ struct TArchive::Impl {
         folders.clear();
         entries.clear();
         names.clear();
-        sorted.clear();
-        indexStart.clear();
+        slots.clear();
+        tableStart.clear();
+        tableMask.clear();
         root = current = -1;
     }
 
@@ -281,20 +294,28 @@ void TArchive::Impl::LoadDirectory(const std::vector<unsigned char> &dir) {
 }
 
 void TArchive::Impl::BuildIndex() {
-    indexStart.assign(folders.size(), -1);
-    const int64_t budget = static_cast<int64_t>(entries.size()) + kIndexSlack;
+    tableStart.assign(folders.size(), -1);
+    tableMask.assign(folders.size(), 0);
+    const int64_t budget = 4 * static_cast<int64_t>(entries.size()) + kIndexSlack;
     for (size_t f = 0; f < folders.size(); ++f) {
         const auto &folder = folders[f];
-        if (static_cast<int64_t>(sorted.size()) + folder.EntryCount > budget)
+        uint32_t size = 2;
+        while (size < 2 * static_cast<uint64_t>(folder.EntryCount))
+            size *= 2;
+        if (static_cast<int64_t>(slots.size()) + size > budget)
             continue;
-        const auto start = static_cast<ptrdiff_t>(sorted.size());
-        indexStart[f] = start;
-        for (int32_t i = 0; i < folder.EntryCount; ++i)
-            sorted.push_back(folder.FirstEntry + i);
-        std::sort(sorted.begin() + start, sorted.end(), [this](int32_t a, int32_t b) {
-            const int c = names[static_cast<size_t>(a)].compare(names[static_cast<size_t>(b)]);
-            return c != 0 ? c < 0 : a < b;
-        });
+        const auto start = static_cast<int64_t>(slots.size());
+        tableStart[f] = start;
+        tableMask[f] = size - 1;
+        slots.resize(slots.size() + size, -1);
+        int32_t *table = slots.data() + start;
+        for (int32_t i = 0; i < folder.EntryCount; ++i) {
+            const int32_t e = folder.FirstEntry + i;
+            uint32_t h = NameHash(names[static_cast<size_t>(e)]) & tableMask[f];
+            while (table[h] >= 0)
+                h = (h + 1) & tableMask[f];
+            table[h] = e;
+        }
     }
 }
 
@@ -303,13 +324,14 @@ int TArchive::Impl::Find(std::string_view name, int folder, int kind) const {
         return -1;
     const auto &f = folders[static_cast<size_t>(folder)];
     int found = -1;
-    if (indexStart[static_cast<size_t>(folder)] >= 0) {
-        const auto begin = sorted.begin() + indexStart[static_cast<size_t>(folder)];
-        const auto end = begin + f.EntryCount;
-        const auto it = std::lower_bound(
-            begin, end, name, [this](int32_t e, std::string_view n) { return names[static_cast<size_t>(e)] < n; });
-        if (it != end && names[static_cast<size_t>(*it)] == name)
-            found = *it;
+    if (const int64_t start = tableStart[static_cast<size_t>(folder)]; start >= 0) {
+        const int32_t *table = slots.data() + start;
+        const uint32_t mask = tableMask[static_cast<size_t>(folder)];
+        for (uint32_t h = NameHash(name) & mask; table[h] >= 0; h = (h + 1) & mask)
+            if (names[static_cast<size_t>(table[h])] == name) {
+                found = table[h];
+                break;
+            }
     } else {
         for (int32_t i = f.FirstEntry; i < f.FirstEntry + f.EntryCount; ++i)
             if (names[static_cast<size_t>(i)] == name) {

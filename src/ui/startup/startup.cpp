@@ -11,6 +11,7 @@
 #include "ui/controls/ui_texts.h"
 #include "ui/main/form_main.h"
 #include "ui/startup/form_start.h"
+#include "ui/startup/startup_probe.h"
 
 #include <QApplication>
 #include <QDir>
@@ -103,6 +104,7 @@ TStartup::TStatus TStartup::Start(const QStringList &arguments) {
     if (m_options.ShowSplash) {
         splash = std::make_unique<TfStart>(program);
         splash->show();
+        ProbeMark("splash");
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 
@@ -116,6 +118,7 @@ TStartup::TStatus TStartup::Start(const QStringList &arguments) {
         open.DataFolder = platform::FsPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
         open.SystemTemp = platform::FsPath(QDir::tempPath());
         m_collection = core::OpenCollection(program, open);
+        ProbeMark("opened");
     } catch (const core::EFOpenError &e) {
         splash.reset();
         Fail(FromCp1251(e.what()));
@@ -140,6 +143,7 @@ TStartup::TStatus TStartup::Start(const QStringList &arguments) {
         return m_status;
     }
 
+    ProbeMark("built");
     PlaceMainWindow();
     if (splash) {
         while (shown.elapsed() < m_options.SplashMs)

@@ -62,7 +62,7 @@ TElTreeNew::TElTreeNew(QWidget *parent) : QTreeWidget(parent) {
 }
 
 TTreeList::TTreeList(TFormMain *main, const core::TCollection &collection, TTreeControl *control, QObject *owner)
-    : QObject(owner), m_main(main), m_control(control) {
+    : QObject(owner), m_main(main), m_collection(collection), m_control(control) {
     setObjectName(QStringLiteral("TreeList"));
     const core::TTreeFontProperties font = core::LoadTreeFontSettings(main->Settings(), collection.LayoutRecords);
     QWidget *panel = TreeParent();
@@ -83,15 +83,10 @@ TTreeList::TTreeList(TFormMain *main, const core::TCollection &collection, TTree
         ApplyTreeFontTo(s.Tree, font);
         s.Tree->installEventFilter(this);
         connect(s.Tree, &QTreeWidget::itemDoubleClicked, this, [this] { OpenFocused(); });
-        try {
-            s.Entries = core::ReadContentsList(collection, r->ListFile);
-        } catch (const core::EFOpenError &) {
-            // Reported once for all sections below; the section stays empty.
+        s.ListFile = r->ListFile;
+        // Missing lists are reported once for all sections, at start; such a section stays empty.
+        if (!collection.Exists(r->ListFile))
             missing << platform::FromCp1251(r->ListFile);
-        } catch (const core::ELoadError &e) {
-            missing << platform::FromCp1251(e.what());
-        }
-        BuildEntries(s);
         m_sections.push_back(std::move(s));
     }
     if (!missing.isEmpty())
@@ -99,6 +94,8 @@ TTreeList::TTreeList(TFormMain *main, const core::TCollection &collection, TTree
                               texts::ContentsListMissing(missing.join(QLatin1Char('\n'))));
 
     m_sectionIndex = 0;
+    if (!m_sections.empty())
+        Loaded(0);
     if (TSplitter *sp = control ? control->Splitter() : nullptr)
         sp->Target = [this]() -> QWidget * { return CurrentTree(); };
     if (!m_sections.empty()) {
@@ -126,8 +123,20 @@ void FillContentsTree(QTreeWidget *tree, const core::TContentsEntries &entries, 
     tree->addTopLevelItems(top);
 }
 
-void TTreeList::BuildEntries(Section &s) {
+const TTreeList::Section &TTreeList::Loaded(int section) const {
+    Section &s = m_sections[static_cast<size_t>(section)];
+    if (s.Loaded)
+        return s;
+    s.Loaded = true;
+    try {
+        s.Entries = core::ReadContentsList(m_collection, s.ListFile);
+    } catch (const core::EFOpenError &) {
+        // Told at start; the section stays empty.
+    } catch (const core::ELoadError &e) {
+        platform::ShowMessage(platform::TMessageKind::Warning, platform::FromCp1251(e.what()));
+    }
     FillContentsTree(s.Tree, s.Entries, s.Items);
+    return s;
 }
 
 QTreeWidget *TTreeList::CurrentTree() const {
@@ -196,7 +205,7 @@ void TTreeList::PlaceSplitterAfter(int width) {
 void TTreeList::SetSection(int index) {
     if (index == m_sectionIndex || index < 0 || index >= SectionCount())
         return;
-    m_sections[static_cast<size_t>(index)].Tree->show();
+    Loaded(index).Tree->show();
     m_sections[static_cast<size_t>(m_sectionIndex)].Tree->hide();
     m_sectionIndex = index;
     if (QWidget *panel = TreeParent(); panel && panel->layout())
@@ -212,6 +221,7 @@ void TTreeList::ShowSection(int number) {
         }
     if (found < 0 || found == m_sectionIndex)
         return;
+    Loaded(found);
     Section &old = m_sections[static_cast<size_t>(m_sectionIndex)];
     QTreeWidgetItem *oldFocus = old.Tree->currentItem();
     const std::string oldCaption =

@@ -54,8 +54,11 @@ public:
     int SectionIndex() const { return m_sectionIndex; }
     int SectionCount() const { return static_cast<int>(m_sections.size()); }
     int SectionNumber(int index) const { return m_sections[index].Number; }
-    const core::TContentsEntries &Entries(int section) const { return m_sections[section].Entries; }
-    QTreeWidget *Tree(int section) const { return m_sections[section].Tree; }
+    // A section's list is read and its tree filled when it is first needed: a collection of many
+    // thousands of entries per section starts as fast as a small one.
+    const core::TContentsEntries &Entries(int section) const { return Loaded(section).Entries; }
+    QTreeWidget *Tree(int section) const { return Loaded(section).Tree; }
+    bool SectionLoaded(int section) const { return m_sections[static_cast<size_t>(section)].Loaded; }
     // The tree item of an entry of the current section.
     QTreeWidgetItem *Item(int index) const;
 
@@ -68,19 +71,23 @@ protected:
 private:
     struct Section {
         int Number = 0;
+        std::string ListFile;
         TElTreeNew *Tree = nullptr;
+        bool Loaded = false;
         core::TContentsEntries Entries;
         std::vector<QTreeWidgetItem *> Items;
     };
 
-    void BuildEntries(Section &section);
+    const Section &Loaded(int section) const;
     void StepChapter(int step);
     void Focus(int index, bool scroll);
     void PlaceSplitterAfter(int width);
 
     TFormMain *m_main;
+    const core::TCollection &m_collection;
     TTreeControl *m_control;
-    std::vector<Section> m_sections;
+    // Filled on demand, also from const readers.
+    mutable std::vector<Section> m_sections;
     int m_sectionIndex = 0;
 };
 
