@@ -4,6 +4,7 @@
 set -euo pipefail
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/setup.sh" fuzz
 build=${QM_FUZZ_BUILD:-$root/build-fuzz}
 tools=${QM_FUZZ_TOOLS_BUILD:-$root/build-fuzz-tools}
 

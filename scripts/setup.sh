@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build, run and test the reader.
+# Installs what a fresh Debian 12 machine lacks. Usage: setup.sh [run|test|fuzz] (default test)
+#   run   what building and running the reader needs
+#   test  that, and what the tests, the checks and the benchmarks need
+#   fuzz  that, and the fuzzing compiler
 set -euo pipefail
+profile=${1:-test}
 packages=(
     build-essential cmake ninja-build pkg-config git python3
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6 libgl-dev
-    zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
-    clang libclang-rt-dev
+    zlib1g-dev
     xvfb xauth imagemagick
     fonts-dejavu-core fonts-liberation
 )
+case "$profile" in
+run) ;;
+test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy) ;;
+fuzz) packages+=(clang libclang-rt-dev) ;;
+*) echo "usage: setup.sh [run|test|fuzz]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -84,7 +84,7 @@ void THtmlDocument::LoadFromString(const std::string &html) {
     SetSource(html);
 }
 
-void THtmlDocument::Clear() {
+void THtmlDocument::Reset() {
     m_currentFile.clear();
     m_source.clear();
     m_lastError.clear();

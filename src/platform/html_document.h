@@ -34,7 +34,8 @@ public:
     bool LoadFile(const std::string &path);
     // Shows the HTML (bytes as a page holds them); the current file stays the base for references.
     void LoadFromString(const std::string &html);
-    void Clear();
+    // Empties the document and forgets its file (not QTextDocument::clear, which keeps the file).
+    void Reset();
 
     // Program path of the shown document (Windows-1251); empty before the first load.
     const std::string &CurrentFile() const { return m_currentFile; }

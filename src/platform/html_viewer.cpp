@@ -66,7 +66,7 @@ bool THtmlViewer::LoadFile(const std::string &path) {
     if (m_historyMax > 0) {
         if (m_index >= 0 && m_index < static_cast<int>(m_history.size()))
             m_history[static_cast<size_t>(m_index)].Scroll = scroll;
-        m_history.resize(static_cast<size_t>(m_index + 1));
+        m_history.resize(static_cast<size_t>(m_index) + 1);
         m_history.push_back({path, DocumentTitle(), 0});
         while (static_cast<int>(m_history.size()) > m_historyMax)
             m_history.erase(m_history.begin());
@@ -83,7 +83,7 @@ void THtmlViewer::LoadFromString(const std::string &html) {
 }
 
 void THtmlViewer::Clear() {
-    m_doc->Clear();
+    m_doc->Reset();
     m_history.clear();
     m_index = -1;
 }

@@ -5,7 +5,9 @@
 namespace platform {
 namespace {
 
-QString Key(const std::string &name) { return FromCp1251(name); }
+QString Key(const std::string &name) {
+    return FromCp1251(name);
+}
 
 } // namespace
 
@@ -18,7 +20,9 @@ TQtSettingsStore::TQtSettingsStore(const std::string &registryName)
     m_settings->beginGroup(group.isEmpty() ? QStringLiteral("_") : group);
 }
 
-QVariant TQtSettingsStore::Value(const std::string &name) const { return m_settings->value(Key(name)); }
+QVariant TQtSettingsStore::Value(const std::string &name) const {
+    return m_settings->value(Key(name));
+}
 
 // An INI-backed store gives every value back as a string; a typed read accepts a string only
 // when it is the full text of a value of that type, so a wrong type still counts as missing.
@@ -63,13 +67,17 @@ bool TQtSettingsStore::Write(const std::string &name, const QVariant &value) {
     return m_settings->status() == QSettings::NoError && m_settings->isWritable();
 }
 
-bool TQtSettingsStore::WriteInteger(const std::string &name, int value) { return Write(name, value); }
+bool TQtSettingsStore::WriteInteger(const std::string &name, int value) {
+    return Write(name, value);
+}
 
 bool TQtSettingsStore::WriteString(const std::string &name, const std::string &value) {
     return Write(name, FromCp1251(value));
 }
 
-bool TQtSettingsStore::WriteBool(const std::string &name, bool value) { return Write(name, value); }
+bool TQtSettingsStore::WriteBool(const std::string &name, bool value) {
+    return Write(name, value);
+}
 
 bool TQtSettingsStore::DeleteValue(const std::string &name) {
     const bool existed = m_settings->contains(Key(name));
@@ -77,8 +85,12 @@ bool TQtSettingsStore::DeleteValue(const std::string &name) {
     return existed;
 }
 
-bool TQtSettingsStore::ValueExists(const std::string &name) const { return m_settings->contains(Key(name)); }
+bool TQtSettingsStore::ValueExists(const std::string &name) const {
+    return m_settings->contains(Key(name));
+}
 
-void TQtSettingsStore::Sync() { m_settings->sync(); }
+void TQtSettingsStore::Sync() {
+    m_settings->sync();
+}
 
 } // namespace platform

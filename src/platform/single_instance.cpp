@@ -8,8 +8,8 @@ namespace platform {
 TSingleInstance::TSingleInstance(const QString &title) {
     // The title may hold any character; the file name carries its hash.
     const QByteArray hash = QCryptographicHash::hash(title.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    m_path = QDir(QDir::tempPath()).filePath(QStringLiteral("quillmark-") + QString::fromLatin1(hash) +
-                                             QStringLiteral(".lock"));
+    m_path = QDir(QDir::tempPath())
+                 .filePath(QStringLiteral("quillmark-") + QString::fromLatin1(hash) + QStringLiteral(".lock"));
     m_lock = std::make_unique<QLockFile>(m_path);
     // Only a dead owner makes a lock stale; a live one is never broken by age.
     m_lock->setStaleLockTime(0);
@@ -17,6 +17,8 @@ TSingleInstance::TSingleInstance(const QString &title) {
 
 TSingleInstance::~TSingleInstance() = default;
 
-bool TSingleInstance::TryAcquire() { return m_lock->isLocked() || m_lock->tryLock(0); }
+bool TSingleInstance::TryAcquire() {
+    return m_lock->isLocked() || m_lock->tryLock(0);
+}
 
 } // namespace platform

@@ -1,14 +1,14 @@
 // The QSettings store: typed reads and one group per collection.
 #include "core/text/codepage.h"
+
 #include "platform/qt_settings_store.h"
 #include "platform/qt_text.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace {
 

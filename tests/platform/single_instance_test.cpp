@@ -11,7 +11,9 @@
 
 namespace {
 
-QString UniqueTitle() { return QStringLiteral("Коллекция ") + QUuid::createUuid().toString(); }
+QString UniqueTitle() {
+    return QStringLiteral("Коллекция ") + QUuid::createUuid().toString();
+}
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // The resource watch warns once per fall from enough to too little.
-#include "ui/startup/check_mess.h"
-
 #include "test_app.h"
+
+#include "ui/startup/check_mess.h"
 
 #include <QApplication>
 
@@ -11,7 +11,8 @@ TEST(CheckMess, warnsOncePerFall_andKeepsTicking) {
     TestApp();
     int level = 50;
     QStringList shown;
-    ui::TCheckMess watch(nullptr, [&](int) { return level; }, [&](const QString &t) { shown << t; });
+    ui::TCheckMess watch(
+        nullptr, [&](int) { return level; }, [&](const QString &t) { shown << t; });
     EXPECT_EQ(watch.Timer().interval(), 1000);
     watch.Check();
     EXPECT_TRUE(watch.Sufficient());

@@ -604,7 +604,9 @@ TEST(ApplyTreeFontTo, hotTracking_paintsTheEntryUnderTheMouseInTheTrackColour) {
             }
         return red;
     };
-    EXPECT_EQ(countRed(), 0);
+    // Wherever an earlier test left the mouse, it starts off the entry here.
+    QTest::mouseMove(tree.viewport(), QPoint(tree.viewport()->width() - 5, tree.viewport()->height() - 5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return countRed() == 0; }, 2000));
     const QPoint over = tree.visualItemRect(item).center();
     QTest::mouseMove(tree.viewport(), over);
     EXPECT_TRUE(QTest::qWaitFor([&] { return countRed() > 0; }, 2000));

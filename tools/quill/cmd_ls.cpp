@@ -45,7 +45,7 @@ int CmdLs(const TArgs &args) {
             stack.pop_back();
             continue;
         }
-        const auto &e = entries[static_cast<size_t>(folder.FirstEntry + top.next++)];
+        const auto &e = entries[static_cast<size_t>(folder.FirstEntry) + static_cast<size_t>(top.next++)];
         const std::string path = top.prefix + std::string(NameOf(e));
         if (e.Kind == core::kArchiveFile) {
             out += core::Cp1251ToUtf8(path) + "\t" + std::to_string(e.UnpackedSize) + "\n";

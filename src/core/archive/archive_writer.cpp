@@ -3,6 +3,7 @@
 #include "core/archive/fileinput.h"
 #include "core/text/codepage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -154,8 +155,9 @@ std::string TArchiveWriter::Build() const {
         PutLe32(records, entryCount);
         PutLe32(records, static_cast<int64_t>(folder.children.size()));
         for (const auto &[name, child] : folder.children) {
+            // A name of exactly 64 bytes has no terminator, as the format allows.
             char padded[kArchiveNameSize] = {};
-            std::memcpy(padded, name.data(), name.size());
+            std::copy_n(name.data(), std::min(name.size(), kArchiveNameSize), padded);
             entries.append(padded, kArchiveNameSize);
             ++entryCount;
             if (child->folder) {

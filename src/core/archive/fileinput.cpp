@@ -349,9 +349,7 @@ void FoldArchivePath(char *buffer, size_t length) {
         const auto c = static_cast<unsigned char>(buffer[i]);
         if (c == '/')
             buffer[i] = '\\';
-        else if (c >= 'a' && c <= 'z')
-            buffer[i] = static_cast<char>(c - 0x20);
-        else if (c >= 0xE0)
+        else if ((c >= 'a' && c <= 'z') || c >= 0xE0) // Latin a-z, Cyrillic а-я
             buffer[i] = static_cast<char>(c - 0x20);
     }
 }

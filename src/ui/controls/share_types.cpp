@@ -97,7 +97,9 @@ void TMSeSkinSpinButton::SetRange(int minimum, int maximum) {
     m_position = qBound(m_min, m_position, m_max);
 }
 
-TControlBounds BoundsOf(const core::TLayoutBounds &b) { return {b.Left, b.Top, b.Right, b.Bottom}; }
+TControlBounds BoundsOf(const core::TLayoutBounds &b) {
+    return {b.Left, b.Top, b.Right, b.Bottom};
+}
 
 void ApplyBounds(QWidget *control, const TControlBounds &b) {
     control->setGeometry(b.Left, b.Top, qMax(0, b.Width), qMax(0, b.Height));

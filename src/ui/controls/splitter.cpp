@@ -56,6 +56,8 @@ void TSplitter::mouseMoveEvent(QMouseEvent *e) {
         MoveTo(m_startWidth + e->globalPosition().toPoint().x() - m_pressX);
 }
 
-void TSplitter::mouseReleaseEvent(QMouseEvent *) { m_dragging = false; }
+void TSplitter::mouseReleaseEvent(QMouseEvent *) {
+    m_dragging = false;
+}
 
 } // namespace ui

@@ -39,16 +39,16 @@ void ApplyCalmStyle(QApplication &app) {
         f.setPointSize(10);
     app.setFont(f);
 
-    app.setStyleSheet(QStringLiteral(
-        "ui--TMSeSkinButton, ui--TMSeSkinSpeedButton {"
-        "  border: 1px solid transparent; border-radius: 6px; padding: 0px; background: transparent; }"
-        "ui--TMSeSkinButton { font-size: 9pt; }"
-        "ui--TMSeSkinButton:hover, ui--TMSeSkinSpeedButton:hover {"
-        "  background: #E4EAF0; border-color: #C3CFDB; }"
-        "ui--TMSeSkinButton:pressed, ui--TMSeSkinSpeedButton:pressed, ui--TMSeSkinSpeedButton:checked {"
-        "  background: #D3DEE9; border-color: #9FB3C8; }"
-        "ui--TMSeSkinPanel#MainPanel { background: #ECE8DF; border-bottom: 1px solid #D6D0C3; }"
-        "QToolTip { border: 1px solid #C9C4B8; padding: 3px; }"));
+    app.setStyleSheet(
+        QStringLiteral("ui--TMSeSkinButton, ui--TMSeSkinSpeedButton {"
+                       "  border: 1px solid transparent; border-radius: 6px; padding: 0px; background: transparent; }"
+                       "ui--TMSeSkinButton { font-size: 9pt; }"
+                       "ui--TMSeSkinButton:hover, ui--TMSeSkinSpeedButton:hover {"
+                       "  background: #E4EAF0; border-color: #C3CFDB; }"
+                       "ui--TMSeSkinButton:pressed, ui--TMSeSkinSpeedButton:pressed, ui--TMSeSkinSpeedButton:checked {"
+                       "  background: #D3DEE9; border-color: #9FB3C8; }"
+                       "ui--TMSeSkinPanel#MainPanel { background: #ECE8DF; border-bottom: 1px solid #D6D0C3; }"
+                       "QToolTip { border: 1px solid #C9C4B8; padding: 3px; }"));
 }
 
 } // namespace ui
