@@ -167,6 +167,19 @@ TEST(TreeWindow, enterAndDoubleClickOpen_ctrlFRunsShowFind) {
     EXPECT_EQ(t.dispatched.back().Kind, core::TDispatch::ShowFind);
 }
 
+TEST(TreeWindow, otherSections_readTheirListsWhenFirstNeeded) {
+    TreeRun t;
+    t.Start();
+    ASSERT_EQ(t.List()->SectionCount(), 2);
+    EXPECT_TRUE(t.List()->SectionLoaded(0));
+    EXPECT_FALSE(t.List()->SectionLoaded(1)) << "a section nobody looked at costs nothing at start";
+    EXPECT_EQ(t.List()->Entries(1).size(), 2u);
+    EXPECT_EQ(t.List()->Tree(1)->topLevelItemCount(), 2);
+    t.r.startup->MainWindow()->ExecuteCommand("showtree2");
+    EXPECT_EQ(t.List()->SectionIndex(), 1);
+    EXPECT_EQ(t.List()->CurrentTree()->topLevelItemCount(), 2) << "read once, not twice";
+}
+
 TEST(TreeWindow, doubleClickOnAnEntryWithChildren_opensItAndLeavesItsBranchAlone) {
     TreeRun t;
     auto *w = t.Start();

@@ -41,14 +41,31 @@ constexpr int64_t kMaxDirectorySize = int64_t(1) << 30;
 // budget the remaining folders are scanned in table order instead.
 constexpr int64_t kIndexSlack = 65536;
 
-// FNV-1a of a folded name.
+// '/' becomes '\\', Latin a-z and Cyrillic а-я become upper case; every other byte stays.
+inline char FoldByte(char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '/')
+        return '\\';
+    if ((c >= 'a' && c <= 'z') || c >= 0xE0)
+        return static_cast<char>(c - 0x20);
+    return ch;
+}
+
+// A hash of a folded name, eight bytes at a time.
 uint32_t NameHash(std::string_view name) {
-    uint32_t h = 2166136261u;
-    for (const char c : name) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 16777619u;
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
+    size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+        uint64_t chunk;
+        std::memcpy(&chunk, name.data() + i, 8);
+        h = (h ^ chunk) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
     }
-    return h;
+    uint64_t tail = 0;
+    std::memcpy(&tail, name.data() + i, name.size() - i);
+    h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 29;
+    return static_cast<uint32_t>(h);
 }
 
 int32_t ReadLe32(const unsigned char *p) {
@@ -345,13 +362,8 @@ int TArchive::Impl::Find(std::string_view name, int folder, int kind) const {
 }
 
 void FoldArchivePath(char *buffer, size_t length) {
-    for (size_t i = 0; i < length; ++i) {
-        const auto c = static_cast<unsigned char>(buffer[i]);
-        if (c == '/')
-            buffer[i] = '\\';
-        else if ((c >= 'a' && c <= 'z') || c >= 0xE0) // Latin a-z, Cyrillic а-я
-            buffer[i] = static_cast<char>(c - 0x20);
-    }
+    for (size_t i = 0; i < length; ++i)
+        buffer[i] = FoldByte(buffer[i]);
 }
 
 std::string FoldedArchivePath(std::string path) {
@@ -397,11 +409,18 @@ bool TArchive::IsOpen() const {
 int TArchive::FindFile(const std::string &path, const std::string &base) const {
     if (!IsOpen() || path.size() > kMaxPath)
         return -1;
-    const std::string folded = FoldedArchivePath(path);
-    const std::string prefix = FoldedArchivePath(base);
-    std::string_view rest = folded;
-    if (rest.substr(0, prefix.size()) == prefix)
-        rest.remove_prefix(prefix.size());
+    char buffer[kMaxPath];
+    for (size_t i = 0; i < path.size(); ++i)
+        buffer[i] = FoldByte(path[i]);
+    std::string_view rest(buffer, path.size());
+    if (!base.empty() && base.size() <= rest.size()) {
+        // The base folds as the path does, compared in place.
+        size_t i = 0;
+        while (i < base.size() && FoldByte(base[i]) == rest[i])
+            ++i;
+        if (i == base.size())
+            rest.remove_prefix(base.size());
+    }
     int folder = m->current;
     if (!rest.empty() && rest.front() == '\\') {
         rest.remove_prefix(1);
