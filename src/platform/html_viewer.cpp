@@ -291,7 +291,7 @@ void THtmlViewer::FollowLink(const QUrl &link) {
     const std::string target = ToCp1251(link.path(QUrl::FullyDecoded));
     if (!target.empty()) {
         const std::string path = core::ResolveLink(CurrentFile(), target);
-        if (core::Cp1251UpperCase(path) != core::Cp1251UpperCase(CurrentFile()) && !LoadFile(path))
+        if (!core::SameTextNoCase(path, CurrentFile()) && !LoadFile(path))
             return;
     }
     if (!anchor.isEmpty())

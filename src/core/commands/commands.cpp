@@ -5,20 +5,6 @@
 #include <utility>
 
 namespace core {
-namespace {
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
-std::string LowerAscii(std::string_view s) {
-    std::string out(s);
-    for (char &c : out)
-        c = Lower(c);
-    return out;
-}
-
-} // namespace
 
 TTextCommand ClassifyTextCommand(std::string_view name) {
     static constexpr std::pair<std::string_view, TTextCommand> kTable[] = {
@@ -40,15 +26,6 @@ TTreeCommand ClassifyTreeCommand(std::string_view name) {
     if (SameCommand(name, "treeexpand"))
         return TTreeCommand::Expand;
     return TTreeCommand::None;
-}
-
-bool SameCommand(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i]))
-            return false;
-    return true;
 }
 
 TCommandMatch ClassifyCommand(std::string_view name) {
@@ -75,7 +52,7 @@ TCommandMatch ClassifyCommand(std::string_view name) {
     for (const Entry &e : kBefore)
         if (SameCommand(name, e.Name))
             return {e.Kind, 0};
-    const std::string lower = LowerAscii(name);
+    const std::string lower = AsciiLowerCase(name);
     if (lower.find("showtree") != std::string::npos)
         return {TDispatch::ShowTree, ReadNumberAt(name, 1)};
     for (const Entry &e : kAfter)

@@ -1,6 +1,8 @@
 #pragma once
 // Command names: every button, menu item, key and command message carries one. Names compare
 // without regard to case; the dispatcher tests them in a fixed order.
+#include "core/text/codepage.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -47,7 +49,9 @@ struct TCommandMatch {
 // "deletefromfavorite", "printtext", "titulwizard". Anything else: None.
 TCommandMatch ClassifyCommand(std::string_view name);
 
-bool SameCommand(std::string_view a, std::string_view b);
+inline bool SameCommand(std::string_view a, std::string_view b) {
+    return SameTextNoCase(a, b);
+}
 
 // The commands a text window handles itself, from its buttons, popup entries and keys; every
 // other name goes to the dispatcher.

@@ -20,15 +20,6 @@ std::optional<int> StepVisibleEntry(const TContentsEntries &entries, int from, i
     return std::nullopt;
 }
 
-bool SameCaption(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Cp1251Lower(static_cast<unsigned char>(a[i])) != Cp1251Lower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 std::optional<int> FindCaptionFrom(const TContentsEntries &entries, int start, std::string_view caption) {
     const int n = static_cast<int>(entries.size());
     if (n == 0)
@@ -37,7 +28,7 @@ std::optional<int> FindCaptionFrom(const TContentsEntries &entries, int start, s
         start = 0;
     for (int k = 0; k < n; ++k) {
         const int i = (start + k) % n;
-        if (SameCaption(entries[i].Caption, caption))
+        if (SameTextNoCase(entries[i].Caption, caption))
             return i;
     }
     return std::nullopt;

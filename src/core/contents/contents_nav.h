@@ -16,9 +16,6 @@ bool EntryVisible(const TContentsEntries &entries, int index, const std::functio
 std::optional<int> StepVisibleEntry(const TContentsEntries &entries, int from, int step,
                                     const std::function<bool(int)> &expanded);
 
-// Captions equal without regard to the case of Latin and Cyrillic letters (Ё and Е stay apart).
-bool SameCaption(std::string_view a, std::string_view b);
-
 // The first entry with that caption, searching from `start` to the end and then from the start.
 std::optional<int> FindCaptionFrom(const TContentsEntries &entries, int start, std::string_view caption);
 

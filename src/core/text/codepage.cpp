@@ -155,4 +155,13 @@ std::string Cp1251LowerCase(std::string_view s) {
     return out;
 }
 
+bool SameTextNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Cp1251Upper(static_cast<unsigned char>(a[i])) != Cp1251Upper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
 } // namespace core

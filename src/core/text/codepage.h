@@ -27,5 +27,7 @@ unsigned char Cp1251Upper(unsigned char c);
 unsigned char Cp1251Lower(unsigned char c);
 std::string Cp1251UpperCase(std::string_view s);
 std::string Cp1251LowerCase(std::string_view s);
+// The one comparison without regard to case: Windows-1251 letters, Latin and Cyrillic.
+bool SameTextNoCase(std::string_view a, std::string_view b);
 
 } // namespace core

@@ -26,15 +26,6 @@ std::string LinkFilePathOf(std::string_view filePath) {
     return std::string(hasExtension ? filePath.substr(0, dot) : filePath) + ".txt";
 }
 
-bool SameTextNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Cp1251Upper(static_cast<unsigned char>(a[i])) != Cp1251Upper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 int IndexInHistory(const std::vector<std::string> &history, std::string_view path) {
     for (size_t i = 0; i < history.size(); ++i)
         if (SameTextNoCase(history[i], path))

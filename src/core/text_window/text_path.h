@@ -3,6 +3,8 @@
 // a program path relative to ProgramFolder, optionally followed by "=" and a vertical scroll
 // position in pixels, and optionally by a second "=" and text that opening ignores
 // ("Works\hist02.htm=350=note"). Strings are Windows-1251.
+#include "core/text/codepage.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,9 +24,6 @@ std::optional<TTextPath> SplitTextPath(std::string_view path);
 // The note file beside a text: the path with its extension replaced by ".txt" (appended when the
 // file name has none).
 std::string LinkFilePathOf(std::string_view filePath);
-
-// Windows-1251 letters compared without regard to case (Latin and Cyrillic).
-bool SameTextNoCase(std::string_view a, std::string_view b);
 
 // Index of the first entry equal to path without regard to case, or -1.
 int IndexInHistory(const std::vector<std::string> &history, std::string_view path);

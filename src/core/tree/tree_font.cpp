@@ -17,12 +17,6 @@ enum TStyleName { snNormal, snBold, snItalic, snBoldItalic, snUnderline };
 // The styles each name stands for, in the order of FontStyleNames().
 constexpr std::array<TFontStyles, 5> kStyleOfName = {0, fsBold, fsItalic, fsBold | fsItalic, fsUnderline};
 
-bool SameLatinText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return Cp1251Lower(static_cast<unsigned char>(x)) == Cp1251Lower(static_cast<unsigned char>(y));
-           });
-}
-
 } // namespace
 
 std::string TreeFontValueName(std::string_view target, std::string_view suffix) {
@@ -130,7 +124,7 @@ TTreeFontProperties LoadTreeFontSettings(const TSettingsStore &store, const TDyn
 
 std::optional<TColor> ColorOfName(std::string_view name) {
     for (const auto &c : kColorNames)
-        if (SameLatinText(c.Name, name))
+        if (SameTextNoCase(c.Name, name))
             return c.Value;
     return std::nullopt;
 }
