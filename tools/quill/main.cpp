@@ -14,6 +14,7 @@ namespace quill {
 
 int CmdIndex(const TArgs &args);
 int CmdSearch(const TArgs &args);
+int CmdComments(const TArgs &args);
 
 namespace {
 
@@ -28,6 +29,8 @@ const TCommand kCommands[] = {
     {"search", "[--all-words] [--whole-word] [--match-case] [--contents SECTION_NUMBER] PROGRAM_DIR QUERY",
      "search the collection's texts through its indexes, or one section's contents; prints reference TAB title",
      CmdSearch},
+    {"comments", "PROGRAM_DIR [--work DIR]",
+     "list the comments of the work folder (the layout's, or DIR): base TAB number TAB position TAB text", CmdComments},
 };
 
 const TCommand *FindCommand(std::string_view name) {
