@@ -93,9 +93,15 @@ std::string PlainAnnotationBase(std::string_view textPath) {
 }
 
 TAnnotationNames::TAnnotationNames(const std::vector<std::string> &collectionPaths) : m_paths(collectionPaths) {
-    std::map<std::string, std::string> plainOf; // normalized path -> plain base as first written
-    for (const std::string &p : collectionPaths)
-        plainOf.emplace(NormalizedTextPath(p), PlainAnnotationBase(p));
+    // normalized path -> plain base; of several spellings of one text the smallest, so that the
+    // order of the list does not matter
+    std::map<std::string, std::string> plainOf;
+    for (const std::string &p : collectionPaths) {
+        std::string plain = PlainAnnotationBase(p);
+        auto [it, added] = plainOf.emplace(NormalizedTextPath(p), plain);
+        if (!added && plain < it->second)
+            it->second = std::move(plain);
+    }
     std::map<std::string, int> sharers; // folded plain base -> texts
     for (const auto &[normalized, plain] : plainOf)
         ++sharers[Cp1251LowerCase(plain)];

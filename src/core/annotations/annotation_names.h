@@ -5,7 +5,8 @@
 // different folders may have the same one; sharing a pair of files would put one text's comments
 // at the other's positions. So:
 //  - a text whose plain base name no other text of the collection has (letter case ignored, as
-//    Windows file names compare) keeps it, so files written before keep working;
+//    Windows file names compare) keeps it, so files written before keep working (a text listed
+//    under several spellings is one text; the byte-wise smallest spelling gives the name);
 //  - a text whose plain base name is shared gets its own: the plain name (bytes that are unsafe
 //    in a file name become '_', cut to 64 bytes) + '~' + eight lower-case hexadecimal digits of
 //    the 32-bit FNV-1a hash of its normalized path (letters lower-cased, '/' made '\', the "=..."

@@ -49,7 +49,9 @@ TAppliedAnchors ApplyAnchors(std::string &source, const std::vector<TCommentAnch
             continue;
         }
         std::optional<TAnchorSkip> skip;
-        if (p < 0 || p > static_cast<int64_t>(source.size()))
+        if (a.Number < 0)
+            skip = TAnchorSkip::BadNumber;
+        else if (p < 0 || p > static_cast<int64_t>(source.size()))
             skip = TAnchorSkip::OutOfRange;
         else if (p < lastPos)
             skip = TAnchorSkip::OutOfOrder;
@@ -102,7 +104,7 @@ bool CanPlaceComment(std::string_view source, int32_t selStart) {
 
 bool InsertCommentMark(std::string &source, TCommentMarks &marks, int32_t selStart, int32_t number,
                        std::string_view pictureName) {
-    if (!CanPlaceComment(source, selStart))
+    if (number < 0 || !CanPlaceComment(source, selStart))
         return false;
     const std::string mark = CommentMark(number, pictureName);
     const auto length = static_cast<int32_t>(mark.size());

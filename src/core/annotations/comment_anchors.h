@@ -31,6 +31,7 @@ enum class TAnchorSkip {
     OutOfRange,   // before the start or beyond the end of the source
     OutOfOrder,   // before the mark of an earlier anchor
     InsideMarkup, // inside a tag, a comment, an entity, or a script, style or title element
+    BadNumber,    // a negative number: its mark could be neither told apart nor deleted
 };
 
 struct TSkippedAnchor {
@@ -50,7 +51,7 @@ struct TAppliedAnchors {
 // Puts the marks of the stored anchors (in file order) into source: each anchor's mark goes in
 // at its Position and its Length becomes the mark's length. At an anchor where PictureAt finds a
 // picture the work stops; that anchor and the rest stay as read (Unplaced). An anchor beyond the
-// source, before an earlier mark, or inside markup is skipped and the others are applied; a
+// source, before an earlier mark, inside markup, or with a negative number is skipped and the others are applied; a
 // skipped anchor's mark is missing, so the positions of the anchors behind it shrink by its stored
 // Length (0..kMaxMarkLength, else 0), and it is kept in Unplaced with Length 0.
 inline constexpr int32_t kMaxMarkLength = 1024;
@@ -74,7 +75,8 @@ bool CanPlaceComment(std::string_view source, int32_t selStart);
 
 // Inserts the mark for number at selStart and its anchor into marks.Anchors: appended, then moved
 // forward past every anchor with a greater Position, each of which grows by the mark's length.
-// Unplaced anchors at or behind selStart grow too. False (nothing changed) when !CanPlaceComment.
+// Unplaced anchors at or behind selStart grow too. False (nothing changed) when !CanPlaceComment
+// or the number is negative.
 bool InsertCommentMark(std::string &source, TCommentMarks &marks, int32_t selStart, int32_t number,
                        std::string_view pictureName);
 
