@@ -291,6 +291,15 @@ TEST(CommentFileOps, counterThatIsNotANumber_failsAndChangesNothing) {
     EXPECT_TRUE(core::DeleteComment(file, 1));
 }
 
+TEST(CommentFileOps, emptyFile_getsACounterLineSoTheBlockCanBeFound) {
+    TTempDir dir;
+    const fs::path file = dir.Path() / "t.cmnt";
+    WriteBytes(file, "");
+    core::StoreComment(file, 3, {"x"});
+    EXPECT_EQ(ReadBytes(file), CrLf({"3", "%%%%%", "3", "x"}));
+    EXPECT_EQ(core::CommentTextFor(file, 3), std::vector<std::string>{"x"});
+}
+
 TEST(CommentFileOps, missingOrUnreadableFile) {
     TTempDir dir;
     const fs::path missing = dir.Path() / "none.cmnt";

@@ -145,6 +145,8 @@ void TCommentFile::SetBlock(int32_t number, const std::vector<std::string> &text
     for (const std::string &line : text)
         for (const std::string &part : LinePieces(line))
             block.push_back(EscapeCommentLine(part));
+    if (m_lines.empty()) // an empty file: a block on line 1 would never be found again
+        m_lines.push_back(std::to_string(std::max(number, 1)));
     size_t at = m_lines.size();
     if (const auto found = FindBlock(number)) {
         at = *found;
