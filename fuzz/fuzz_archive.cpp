@@ -43,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const char *const kPaths[] = {"rr.txt", "A", "A\\B", "\\A\\B\\C", "a/b/c.htm", "", "\\", "A\\\\B", "A\\"};
     for (const char *path : kPaths)
         archive.FindFile(path);
-    archive.SetBase("C:\\PROG\\");
-    archive.FindFile("c:\\prog\\a\\b");
+    archive.FindFile("c:\\prog\\a\\b", "C:\\PROG\\");
 
     core::TMemoryStream stream;
     std::string line;

@@ -1,6 +1,6 @@
 // Any bytes as "struct.txt" in a temporary program folder, read through the disk fallback.
+#include "core/collection/collection.h"
 #include "core/layout/read_struct.h"
-#include "core/startup/globals.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,15 +30,13 @@ const std::filesystem::path &Folder() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    core::TGlobals &g = core::Globals();
-    g = core::TGlobals{};
-    g.ProgramFolder = Folder().string() + "/";
-    g.CollectionFolder = "Coll\\";
+    static core::TCollection files;
+    files.ProgramFolder = Folder();
     {
         std::ofstream out(Folder() / "struct.txt", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
     }
     core::TDynamicDataArray records;
-    core::ReadLayout("struct.txt", records);
+    core::ReadLayout(files, "struct.txt", "Coll\\", records);
     return 0;
 }

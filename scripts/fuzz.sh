@@ -38,6 +38,17 @@ open(sys.argv[2], "wb").write(struct.pack("<II", 0x51A7E3C5, len(d) ^ 0x2B9D4F17
 PY
         done
         ;;
+    fuzz_annotations)
+        python3 - "$2" <<'PY'
+import struct, sys
+d = sys.argv[1]
+page = "<html><body><p>Первый абзац &laquo;мира&raquo;.</p><p>Второй <b>абзац</b>.</p></body></html>"
+anchors = struct.pack("<iii", 15, 1, 38) + struct.pack("<iii", 80, 2, 38)
+open(d + "/page", "wb").write(bytes([2]) + anchors + page.encode("cp1251"))
+comments = "3\r\n%%%%%\r\n0\r\n%%%%%\r\n1\r\nтекст\r\n%%%%%%\r\n%%%%%\r\n2\r\n"
+open(d + "/comments", "wb").write(comments.encode("cp1251"))
+PY
+        ;;
     esac
 }
 

@@ -15,6 +15,7 @@ namespace quill {
 
 int CmdIndex(const TArgs &args);
 int CmdSearch(const TArgs &args);
+int CmdComments(const TArgs &args);
 
 namespace {
 
@@ -29,6 +30,8 @@ const TCommand kCommands[] = {
     {"search", "[--all-words] [--whole-word] [--match-case] [--contents SECTION_NUMBER] PROGRAM_DIR QUERY",
      "search the collection's texts through its indexes, or one section's contents; prints reference TAB title",
      CmdSearch},
+    {"comments", "PROGRAM_DIR [--work DIR]",
+     "list the comments of the work folder (the layout's, or DIR): base TAB number TAB position TAB text", CmdComments},
 };
 
 const TCommand *FindCommand(std::string_view name) {
@@ -68,7 +71,8 @@ std::string PathText(const std::filesystem::path &path) {
 
 std::unique_ptr<core::TCollection> OpenProgramCollection(const std::string &arg) {
     core::TOpenOptions options;
-    if (const char *xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    // A relative XDG_DATA_HOME is to be ignored.
+    if (const char *xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
         options.DataFolder = xdg;
     else if (const char *home = std::getenv("HOME"); home && *home)
         options.DataFolder = std::filesystem::path(home) / ".local" / "share";

@@ -1,0 +1,232 @@
+#include "core/annotations/comment_file.h"
+
+#include "core/annotations/annotation_error.h"
+#include "core/annotations/atomic_file.h"
+#include "core/layout/layout_fields.h"
+#include "core/text/codepage.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace core {
+namespace {
+
+bool AllPercent(std::string_view line) {
+    return line.find_first_not_of('%') == std::string_view::npos;
+}
+
+// A line that holds line breaks, as the lines they make; every piece is kept, empty ones too.
+std::vector<std::string> LinePieces(std::string_view line) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != '\r' && line[i] != '\n')
+            continue;
+        pieces.emplace_back(line.substr(start, i - start));
+        if (line[i] == '\r' && i + 1 < line.size() && line[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    pieces.emplace_back(line.substr(start));
+    return pieces;
+}
+
+std::string FileName(const std::filesystem::path &file) {
+    return "\"" + PathForMessage(file) + "\"";
+}
+
+// The file as it stands, or an exception for one that exists but cannot be read.
+TCommentFileRead ReadOrThrow(const std::filesystem::path &file) {
+    TCommentFileRead read = ReadCommentFile(file);
+    if (read.State == TAnnotationFileState::Unreadable)
+        throw EAnnotationFile(read.Problem);
+    return read;
+}
+
+} // namespace
+
+std::vector<std::string> SplitCommentFileLines(std::string_view bytes) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n')
+            continue;
+        lines.emplace_back(bytes.substr(start, i - start));
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < bytes.size())
+        lines.emplace_back(bytes.substr(start));
+    return lines;
+}
+
+std::string JoinCommentFileLines(const std::vector<std::string> &lines) {
+    size_t size = 0;
+    for (const std::string &line : lines)
+        size += line.size() + 2;
+    std::string out;
+    out.reserve(size);
+    for (const std::string &line : lines) {
+        out += line;
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string EscapeCommentLine(std::string_view line) {
+    if (line.size() >= kCommentSeparator.size() && AllPercent(line))
+        return std::string(line) + '%';
+    return std::string(line);
+}
+
+std::string UnescapeCommentLine(std::string_view stored) {
+    if (stored.size() > kCommentSeparator.size() && AllPercent(stored))
+        return std::string(stored.substr(1));
+    return std::string(stored);
+}
+
+TCommentFile TCommentFile::New() {
+    return TCommentFile({"1", std::string(kCommentSeparator), "0"});
+}
+
+std::optional<int32_t> TCommentFile::LastNumber() const {
+    if (m_lines.empty())
+        return std::nullopt;
+    return ParseInt32(m_lines.front());
+}
+
+void TCommentFile::SetLastNumber(int32_t number) {
+    if (m_lines.empty())
+        m_lines.emplace_back();
+    m_lines.front() = std::to_string(number);
+}
+
+bool TCommentFile::IsSeparator(size_t line) const {
+    return line >= 1 && line + 1 < m_lines.size() && m_lines[line] == kCommentSeparator;
+}
+
+std::vector<int32_t> TCommentFile::Numbers() const {
+    std::vector<int32_t> numbers;
+    for (size_t i = 1; i < m_lines.size(); ++i)
+        if (IsSeparator(i))
+            if (const auto n = ParseInt32(m_lines[i + 1]))
+                numbers.push_back(*n);
+    return numbers;
+}
+
+std::optional<size_t> TCommentFile::FindBlock(int32_t number) const {
+    for (size_t i = 1; i < m_lines.size(); ++i)
+        if (IsSeparator(i) && ParseInt32(m_lines[i + 1]) == number)
+            return i;
+    return std::nullopt;
+}
+
+size_t TCommentFile::BlockEnd(size_t separator) const {
+    size_t i = separator + 1;
+    while (i < m_lines.size() && !IsSeparator(i))
+        ++i;
+    return i;
+}
+
+std::optional<std::vector<std::string>> TCommentFile::BlockText(int32_t number) const {
+    const auto block = FindBlock(number);
+    if (!block)
+        return std::nullopt;
+    std::vector<std::string> text;
+    const size_t end = BlockEnd(*block);
+    for (size_t i = *block + 2; i < end; ++i)
+        text.push_back(UnescapeCommentLine(m_lines[i]));
+    return text;
+}
+
+void TCommentFile::SetBlock(int32_t number, const std::vector<std::string> &text) {
+    std::vector<std::string> block{std::string(kCommentSeparator), std::to_string(number)};
+    for (const std::string &line : text)
+        for (const std::string &part : LinePieces(line))
+            block.push_back(EscapeCommentLine(part));
+    if (m_lines.empty()) // an empty file: a block on line 1 would never be found again
+        m_lines.push_back(std::to_string(std::max(number, 1)));
+    size_t at = m_lines.size();
+    if (const auto found = FindBlock(number)) {
+        at = *found;
+        m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(at),
+                      m_lines.begin() + static_cast<std::ptrdiff_t>(BlockEnd(at)));
+    } else if (m_lines.size() >= 2 && m_lines.back() == kCommentSeparator) {
+        // A last line "%%%%%" is text of the last comment (written so by an older version); a
+        // block behind it would turn it into a block start.
+        m_lines.back() = EscapeCommentLine(m_lines.back());
+    }
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), block.begin(), block.end());
+}
+
+bool TCommentFile::RemoveBlock(int32_t number) {
+    const auto found = FindBlock(number);
+    if (!found)
+        return false;
+    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(*found),
+                  m_lines.begin() + static_cast<std::ptrdiff_t>(BlockEnd(*found)));
+    return true;
+}
+
+TCommentFileRead ReadCommentFile(const std::filesystem::path &file) {
+    TCommentFileRead result;
+    TFileBytes read = ReadFileBounded(file, kMaxCommentFileSize);
+    if (read.State == TFileReadState::Missing)
+        return result;
+    if (read.State == TFileReadState::Unreadable) {
+        result.State = TAnnotationFileState::Unreadable;
+        result.Problem = read.Problem;
+        return result;
+    }
+    result.State = TAnnotationFileState::Whole;
+    result.File = TCommentFile::Parse(read.Bytes);
+    return result;
+}
+
+void WriteCommentFile(const std::filesystem::path &file, const TCommentFile &comments) {
+    WriteFileAtomically(file, comments.Serialize());
+}
+
+int32_t NextCommentNumber(const std::filesystem::path &file) {
+    TCommentFileRead read = ReadOrThrow(file);
+    if (read.State == TAnnotationFileState::Missing) {
+        WriteCommentFile(file, TCommentFile::New());
+        return 1;
+    }
+    const auto last = read.File.LastNumber();
+    if (!last || *last < 0 || *last == std::numeric_limits<int32_t>::max())
+        throw EAnnotationFile(Utf8ToCp1251("Файл комментариев ") + FileName(file) +
+                              Utf8ToCp1251(" повреждён: в первой строке должен стоять номер последнего "
+                                           "комментария. Новый комментарий не добавлен."));
+    read.File.SetLastNumber(*last + 1);
+    WriteCommentFile(file, read.File);
+    return *last + 1;
+}
+
+std::optional<std::vector<std::string>> CommentTextFor(const std::filesystem::path &file, int32_t number) {
+    const TCommentFileRead read = ReadOrThrow(file);
+    if (read.State == TAnnotationFileState::Missing)
+        return std::nullopt;
+    return read.File.BlockText(number).value_or(std::vector<std::string>{});
+}
+
+void StoreComment(const std::filesystem::path &file, int32_t number, const std::vector<std::string> &text) {
+    TCommentFileRead read = ReadOrThrow(file);
+    if (read.State == TAnnotationFileState::Missing) {
+        read.File = TCommentFile::New();
+        read.File.SetLastNumber(std::max(number, 1));
+    }
+    read.File.SetBlock(number, text);
+    WriteCommentFile(file, read.File);
+}
+
+bool DeleteComment(const std::filesystem::path &file, int32_t number) {
+    TCommentFileRead read = ReadOrThrow(file);
+    if (read.State == TAnnotationFileState::Missing || !read.File.RemoveBlock(number))
+        return false;
+    WriteCommentFile(file, read.File);
+    return true;
+}
+
+} // namespace core

@@ -1,0 +1,72 @@
+#include "core/annotations/comment_mark.h"
+
+#include "core/layout/layout_fields.h"
+
+namespace core {
+namespace {
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool IsImg(std::string_view s, size_t at) {
+    return s.size() - at >= 3 && Lower(s[at]) == 'i' && Lower(s[at + 1]) == 'm' && Lower(s[at + 2]) == 'g';
+}
+
+} // namespace
+
+std::string CommentPictureName(std::string_view commentPicturePath) {
+    const size_t slash = commentPicturePath.find_last_of("\\/");
+    std::string name(slash == std::string_view::npos ? commentPicturePath : commentPicturePath.substr(slash + 1));
+    for (char &c : name)
+        if (c == '"' || c == '<' || c == '>')
+            c = '_';
+    return name;
+}
+
+std::string CommentMark(int32_t number, std::string_view pictureName) {
+    std::string mark = "<img alt=\"";
+    mark += kCommentAltPrefix;
+    mark += std::to_string(number);
+    mark += "$\" src=\"";
+    mark += pictureName;
+    mark += "\"/ >";
+    return mark;
+}
+
+int32_t CommentNumberOf(std::string_view text) {
+    const size_t at = text.find(kCommentAltPrefix);
+    if (at == std::string_view::npos)
+        return -1;
+    const size_t begin = at + kCommentAltPrefix.size();
+    const size_t end = text.find('$', begin);
+    if (end == std::string_view::npos)
+        return -1;
+    const auto number = ParseInt32(text.substr(begin, end - begin));
+    return number && *number >= 0 ? *number : -1;
+}
+
+int32_t PictureAt(std::string_view source, int32_t selStart, bool startWanted) {
+    if (selStart < 0 || static_cast<size_t>(selStart) > source.size())
+        return kNoPicture;
+    const auto at = static_cast<size_t>(selStart);
+    if (source.size() - at >= 4 && source[at] == '<' && IsImg(source, at + 1))
+        return selStart;
+    if (at == 0 || source[at - 1] != '>')
+        return kNoPicture;
+    const size_t lt = at >= 2 ? source.rfind('<', at - 2) : std::string_view::npos;
+    if (lt == std::string_view::npos || !IsImg(source, lt + 1))
+        return kNoPicture;
+    return startWanted ? static_cast<int32_t>(lt) : 1;
+}
+
+std::string_view TagAt(std::string_view source, int32_t lt) {
+    if (lt < 0 || static_cast<size_t>(lt) >= source.size() || source[static_cast<size_t>(lt)] != '<')
+        return {};
+    const size_t gt = source.find('>', static_cast<size_t>(lt));
+    if (gt == std::string_view::npos)
+        return {};
+    return source.substr(static_cast<size_t>(lt), gt - static_cast<size_t>(lt) + 1);
+}
+
+} // namespace core

@@ -1,0 +1,46 @@
+#include "commands.h"
+
+#include "core/annotations/comment_listing.h"
+#include "core/text/codepage.h"
+
+#include <iostream>
+#include <optional>
+
+namespace quill {
+
+// quill comments PROGRAM_DIR [--work DIR]
+// Lists every comment of the work folder: BASE TAB NUMBER TAB POSITION TAB TEXT per anchor, in
+// anchor file name order and file order, UTF-8. Exit code 1 when some file was damaged.
+int CmdComments(const TArgs &args) {
+    std::optional<std::string> work;
+    std::vector<std::string> positional;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--work" && i + 1 < args.size())
+            work = args[++i];
+        else if (args[i].rfind("--", 0) == 0)
+            return UsageError("comments");
+        else
+            positional.push_back(args[i]);
+    }
+    if (positional.size() != 1)
+        return UsageError("comments");
+
+    // --work needs nothing else; otherwise the layout names the work folder, mapped as the reader maps it.
+    const std::filesystem::path folder = work ? ArgPath(*work) : OpenProgramCollection(positional[0])->WorkFolder;
+    const core::TCommentListing listing = core::ListComments(folder);
+    std::string out;
+    for (const core::TListedComment &c : listing.Comments) {
+        const std::u8string name = c.AnchorFile.filename().u8string();
+        out.append(reinterpret_cast<const char *>(name.data()), name.size() - 4);
+        out += '\t' + std::to_string(c.Number) + '\t' + std::to_string(c.Position) + '\t' +
+               core::Cp1251ToUtf8(core::CommentLineForListing(c.Lines)) + '\n';
+    }
+    std::cout << out << std::flush;
+    for (const std::string &w : listing.Warnings)
+        std::cerr << "quill: " << core::Cp1251ToUtf8(w) << "\n";
+    if (!std::cout)
+        return Fail("cannot write to stdout");
+    return listing.Warnings.empty() ? 0 : 1;
+}
+
+} // namespace quill
