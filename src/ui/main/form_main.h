@@ -2,6 +2,8 @@
 // The main window: owns every controller of the reader and dispatches their commands.
 #include "core/commands/commands.h"
 #include "core/settings/settings_store.h"
+
+#include "ui/controls/screen_rect.h"
 #include "ui/controls/share_types.h"
 
 #include <QEvent>
@@ -23,13 +25,6 @@ class TFormOptions;
 class TFormTextControl;
 class TFormTreeControl;
 class TMainControl;
-
-// Screen rectangle of the control that sent a command: left, top, right, bottom (right and
-// bottom exclusive); all -1 when no control sent it.
-struct TScreenRect {
-    int Left = -1, Top = -1, Right = -1, Bottom = -1;
-    bool operator==(const TScreenRect &) const = default;
-};
 
 // A command posted to the main window from anywhere in the process.
 class TCommandEvent : public QEvent {
