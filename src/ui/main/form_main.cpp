@@ -11,10 +11,15 @@
 
 #include "ui/controls/align_layout.h"
 #include "ui/controls/ui_texts.h"
+#include "ui/favorites/favorite_control.h"
+#include "ui/favorites/favorite_host.h"
+#include "ui/favorites/text_visited.h"
 #include "ui/main/form_options.h"
 #include "ui/main/main_control.h"
 #include "ui/startup/check_mess.h"
 #include "ui/text/form_text_control.h"
+#include "ui/text/html_text.h"
+#include "ui/text/text_control.h"
 #include "ui/tree/form_font_tree.h"
 #include "ui/tree/form_tree_control.h"
 #include "ui/tree/tree_control.h"
@@ -44,14 +49,20 @@ constexpr int kHelpCloseRounds = 20;
 } // namespace
 
 TFormMain::TFormMain(core::TCollection &collection, core::TSettingsStore &settings, QWidget *parent)
-    : TMSForm(parent), m_collection(collection), m_settings(settings) {
+    : TMSForm(parent), m_collection(collection), m_settings(settings),
+      m_messages(std::make_unique<platform::TQtMessageSink>(this)) {
     setObjectName(QStringLiteral("FormMain"));
     FormCreate();
 }
 
 TFormMain::~TFormMain() {
     FormDestroy();
-    // The tree window writes its button states through this window's settings: it goes first.
+    // The favourites and the history write their lists, and the tree window its button states,
+    // through this window's settings and message sink: they go before the members do.
+    delete m_favorites;
+    m_favorites = nullptr;
+    delete m_visited;
+    m_visited = nullptr;
     delete m_treeWindows;
     m_treeWindows = nullptr;
     QApplication::instance()->removeEventFilter(this);
@@ -95,7 +106,16 @@ void TFormMain::FormCreate() {
     };
     m_textWindows = new TFormTextControl(this, m_collection);
     m_options->OnRestoreText = [this] { m_textWindows->RestoreTextDefaults(); };
-    // The search, comment, favourites, progress and title page controllers join here.
+    // The search and comment windows join here.
+    m_favorites = new TFavoriteControl(this, m_settings, *m_messages, EntryHost(false));
+    m_visited = new TTextVisited(this, m_settings, m_collection.Options, *m_messages, EntryHost(true));
+    m_textWindows->OnAddFavorite = [this](int idnf, int section, const std::string &file, const std::string &title) {
+        m_favorites->AddFavorite(idnf, section, file, title);
+    };
+    m_textWindows->OnVisited = [this](int section, const std::string &title, const std::string &file) {
+        m_visited->AddVisited(section, title, file);
+    };
+    // The progress window and the title page wizard join here.
 
     setMinimumSize(700, 300);
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
@@ -109,6 +129,7 @@ void TFormMain::FormCreate() {
         if (const auto last = m_settings.ReadString(core::names::kLastText))
             OpenText(g.CollectionFolder + *last, {});
     }
+    m_visited->DropStartupEntry();
     setWindowTitle(title);
 }
 
@@ -183,6 +204,18 @@ void TFormMain::DispatchCommand(const std::string &name, const TScreenRect &rect
         if (m_textWindows)
             m_textWindows->ForwardText();
         break;
+    case core::TDispatch::ShowHistory:
+        if (m_visited)
+            m_visited->PopupVisited(rect);
+        break;
+    case core::TDispatch::ShowFavorite:
+        if (m_favorites)
+            m_favorites->PopupFavorites(rect);
+        break;
+    case core::TDispatch::DeleteFromFavorite:
+        if (m_favorites)
+            m_favorites->PopupDeleteFavorites(rect);
+        break;
     case core::TDispatch::PrintText:
         // Printing belongs to the active text window.
         if (m_textWindows)
@@ -192,6 +225,46 @@ void TFormMain::DispatchCommand(const std::string &name, const TScreenRect &rect
         // The other commands reach controllers that are not part of this window yet.
         break;
     }
+}
+
+TFavoriteHost TFormMain::EntryHost(bool history) {
+    TFavoriteHost host;
+    host.CollectionFolder = m_collection.CollectionFolder;
+    host.EnsureTreeWindow = [this] { m_treeWindows->EnsureTreeWindow(); };
+    host.FindByCommand = [this](const std::string &command) -> QAbstractButton * {
+        TTreeControl *control = m_treeWindows->TreeControl();
+        return control ? control->FindByCommand(command) : nullptr;
+    };
+    host.SetSection = [this](int index) {
+        if (TTreeList *list = m_treeWindows->TreeList())
+            list->SetSection(index);
+    };
+    host.SectionCount = [this] {
+        TTreeList *list = m_treeWindows->TreeList();
+        return list ? list->SectionCount() : 0;
+    };
+    host.SectionName = [this](int index) {
+        // The section's radio button of the tree window names it ("showtree" + section number).
+        TTreeControl *control = m_treeWindows->TreeControl();
+        TTreeList *list = m_treeWindows->TreeList();
+        if (control && list && index >= 0 && index < list->SectionCount())
+            if (QAbstractButton *b = control->FindByCommand("showtree" + std::to_string(index + 1)))
+                return b->text();
+        return QString();
+    };
+    host.TextExists = [this](const std::string &path) { return m_collection.Exists(path); };
+    if (history) {
+        // The history opens in the first text window, which exists from the start on.
+        host.OpenText = [this](const std::string &path) {
+            if (TTextControl *w = m_textWindows->ActiveWindow())
+                w->HtmlText()->LoadText(path);
+            else
+                OpenText(path, {});
+        };
+    } else {
+        host.OpenText = [this](const std::string &path) { OpenText(path, {}); };
+    }
+    return host;
 }
 
 void TFormMain::OpenText(const std::string &path, const std::string &caption) {

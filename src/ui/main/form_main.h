@@ -4,6 +4,7 @@
 #include "core/commands/commands.h"
 #include "core/settings/settings_store.h"
 
+#include "ui/controls/screen_rect.h"
 #include "ui/controls/share_types.h"
 
 #include <QEvent>
@@ -21,17 +22,13 @@ namespace ui {
 
 class TAlignLayout;
 class TCheckMess;
+class TFavoriteControl;
+class TTextVisited;
+struct TFavoriteHost;
 class TFormOptions;
 class TFormTextControl;
 class TFormTreeControl;
 class TMainControl;
-
-// Screen rectangle of the control that sent a command: left, top, right, bottom (right and
-// bottom exclusive); all -1 when no control sent it.
-struct TScreenRect {
-    int Left = -1, Top = -1, Right = -1, Bottom = -1;
-    bool operator==(const TScreenRect &) const = default;
-};
 
 // A command posted to the main window from anywhere in the process.
 class TCommandEvent : public QEvent {
@@ -84,6 +81,10 @@ public:
     TFormOptions *Options() const { return m_options; }
     TFormTreeControl *TreeWindows() const { return m_treeWindows; }
     TFormTextControl *TextWindows() const { return m_textWindows; }
+    TFavoriteControl *Favorites() const { return m_favorites; }
+    TTextVisited *Visited() const { return m_visited; }
+    // Messages of the controllers (core texts, Windows-1251) shown in message boxes.
+    core::TMessageSink &Messages() { return *m_messages; }
 
     // Opens a text path (relative to the program folder, "=" scroll position allowed) in the first
     // text window.
@@ -110,6 +111,7 @@ private:
     void CloseHelpWindows();
     void StartDemo();
     void FormActivate();
+    TFavoriteHost EntryHost(bool history);
 
     core::TCollection &m_collection;
     core::TSettingsStore &m_settings;
@@ -120,6 +122,9 @@ private:
     TMainControl *m_mainControl = nullptr;
     TFormTreeControl *m_treeWindows = nullptr;
     TFormTextControl *m_textWindows = nullptr;
+    TFavoriteControl *m_favorites = nullptr;
+    TTextVisited *m_visited = nullptr;
+    std::unique_ptr<core::TMessageSink> m_messages;
     QPointer<QWidget> m_help;
     QList<QPointer<QWidget>> m_childForms;
     QPoint m_lastPos;
