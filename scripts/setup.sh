@@ -6,7 +6,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6 libgl-dev
     zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-dev
-    xvfb xauth imagemagick
+    xvfb xauth imagemagick poppler-utils
     fonts-dejavu-core fonts-liberation
 )
 missing=()
