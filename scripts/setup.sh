@@ -14,7 +14,7 @@ packages=(
 )
 case "$profile" in
 run) ;;
-test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy) ;;
+test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy poppler-utils) ;;
 fuzz) packages+=(clang libclang-rt-dev) ;;
 *) echo "usage: setup.sh [run|test|fuzz]" >&2; exit 2 ;;
 esac

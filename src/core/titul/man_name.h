@@ -1,0 +1,24 @@
+#pragma once
+// A person on the title page: the student or the supervisor.
+#include "core/titul/paragraph.h"
+
+#include <string>
+
+namespace core {
+
+class TManName : public TParagraph {
+public:
+    using TParagraph::TParagraph;
+
+    std::string Surname, FirstName, Patronymic, Degree; // Windows-1251
+
+    void SetNameParts(const std::string &surname, const std::string &firstName, const std::string &degree,
+                      const std::string &patronymic);
+
+    // "Surname F.P": the surname, a blank and the capital first letter of the first name, then
+    // "." and that of the patronymic (ignored without a first name); "Нет имени" when all is
+    // empty. Text becomes that; the result is it followed by ".".
+    std::string FormatName();
+};
+
+} // namespace core
