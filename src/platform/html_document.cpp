@@ -35,8 +35,10 @@ QString Cp1251ToQString(std::string_view bytes) {
     return out;
 }
 
+} // namespace
+
 // Style sheets follow the pages: Windows-1251 unless they start with a UTF-8 mark or @charset.
-QString DecodeStyleSheet(const std::string &css) {
+QString THtmlDocument::DecodeStyleSheet(const std::string &css) {
     if (css.compare(0, 3, "\xEF\xBB\xBF") == 0)
         return QString::fromUtf8(css.data() + 3, static_cast<qsizetype>(css.size() - 3));
     const std::string head = core::Cp1251LowerCase(std::string_view(css).substr(0, 40));
@@ -44,8 +46,6 @@ QString DecodeStyleSheet(const std::string &css) {
         return QString::fromUtf8(css.data(), static_cast<qsizetype>(css.size()));
     return Cp1251ToQString(css);
 }
-
-} // namespace
 
 THtmlDocument::THtmlDocument(QObject *parent) : QTextDocument(parent) {
     connect(this, &QTextDocument::contentsChanged, this, &THtmlDocument::Invalidate);
