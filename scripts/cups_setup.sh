@@ -53,8 +53,11 @@ fi
 
 ppd=$(ls /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd /usr/share/ppd/cups-pdf/*.ppd 2>/dev/null | head -n 1)
 [ -n "$ppd" ] || skip "the cups-pdf PPD is missing"
-$SUDO lpadmin -p "$queue" -v cups-pdf:/quill -E -P "$ppd" -o PageSize=A4 2>/dev/null \
-    || skip "could not add the queue $queue"
+# The PDF of a job reaches cups-pdf as PostScript; poppler's pdftocairo makes that PostScript
+# so that the letters keep their Unicode meaning (the default renderer leaves bare glyphs, and the
+# printed PDF could not be searched or copied from).
+$SUDO lpadmin -p "$queue" -v cups-pdf:/quill -E -P "$ppd" -o PageSize=A4 \
+    -o pdftops-renderer-default=pdftocairo 2>/dev/null || skip "could not add the queue $queue"
 $SUDO cupsenable "$queue" 2>/dev/null
 $SUDO cupsaccept "$queue" 2>/dev/null
 $SUDO lpadmin -d "$queue" || skip "could not make $queue the default destination"
