@@ -7,6 +7,7 @@ packages=(
     zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-dev
     xvfb xauth imagemagick
+    poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf
     fonts-dejavu-core fonts-liberation
 )
 missing=()
