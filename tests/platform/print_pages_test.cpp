@@ -74,6 +74,22 @@ TEST_F(PrintTest, printDocumentReadsPicturesAndStyleSheetsThroughTheReader) {
     EXPECT_EQ(doc->toPlainText().left(7), QStringLiteral("Красный"));
 }
 
+TEST_F(PrintTest, smallCapitalsBecomeCapitalsOfTwoSizes) {
+    auto doc = Doc(QStringLiteral("<p style=\"font-variant: small-caps; font-size: 20pt\">Реферат по истории</p>"));
+    EXPECT_EQ(doc->toPlainText(), QStringLiteral("РЕФЕРАТ ПО ИСТОРИИ"));
+    std::vector<std::pair<QString, qreal>> runs;
+    for (auto it = doc->begin().begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat f = it.fragment().charFormat();
+        EXPECT_EQ(f.fontCapitalization(), QFont::MixedCase);
+        runs.emplace_back(it.fragment().text(), f.fontPointSize());
+    }
+    ASSERT_GE(runs.size(), 2u);
+    EXPECT_EQ(runs[0].first, QStringLiteral("Р"));
+    EXPECT_DOUBLE_EQ(runs[0].second, 20);
+    EXPECT_TRUE(runs[1].first.startsWith(QStringLiteral("ЕФЕРАТ")));
+    EXPECT_DOUBLE_EQ(runs[1].second, 14);
+}
+
 TEST_F(PrintTest, recorderTellsWhenThereIsNoPrinter_table) {
     struct Case {
         const char *name;

@@ -8,9 +8,12 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QUrl>
 
 #include <exception>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -21,6 +24,52 @@ QFont PrintFont() {
                    QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif"), QStringLiteral("serif")});
     f.setPointSize(12);
     return f;
+}
+
+// Small capitals become capitals of the smaller size that Qt gives them (0.7), as plain formats:
+// a recorded page (QPicture) would shrink them a second time when it is played back.
+void ResolveSmallCaps(QTextDocument &doc) {
+    struct TRun {
+        int Pos;
+        int Length;
+        QString Text; // capitals to put in; empty: only the format changes
+        QTextCharFormat Format;
+    };
+    std::vector<TRun> runs;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.charFormat().fontCapitalization() != QFont::SmallCaps)
+                continue;
+            const QString text = f.text();
+            for (qsizetype i = 0; i < text.size();) {
+                const bool lower = text.at(i).isLower();
+                qsizetype j = i;
+                while (j < text.size() && text.at(j).isLower() == lower)
+                    ++j;
+                QTextCharFormat format = f.charFormat();
+                format.setFontCapitalization(QFont::MixedCase);
+                if (lower) {
+                    const qreal size = format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize()
+                                                                                      : doc.defaultFont().pointSizeF();
+                    format.setFontPointSize(size * 0.7);
+                }
+                runs.push_back({f.position() + static_cast<int>(i), static_cast<int>(j - i),
+                                lower ? text.mid(i, j - i).toUpper() : QString(), format});
+                i = j;
+            }
+        }
+    }
+    // From the end, so that the positions before stay valid.
+    for (auto r = runs.rbegin(); r != runs.rend(); ++r) {
+        QTextCursor cursor(&doc);
+        cursor.setPosition(r->Pos);
+        cursor.setPosition(r->Pos + r->Length, QTextCursor::KeepAnchor);
+        if (r->Text.isEmpty())
+            cursor.setCharFormat(r->Format);
+        else
+            cursor.insertText(r->Text, r->Format);
+    }
 }
 
 } // namespace
@@ -51,11 +100,12 @@ TPrintDocument::TPrintDocument(TResourceReader reader, std::string documentPath,
 }
 
 void TPrintDocument::SetHtml(const std::string &html) {
-    setHtml(THtmlDocument::DecodeHtml(core::ViewerHtml(html)));
+    SetHtml(THtmlDocument::DecodeHtml(core::ViewerHtml(html)));
 }
 
 void TPrintDocument::SetHtml(const QString &html) {
     setHtml(html);
+    ResolveSmallCaps(*this);
 }
 
 QVariant TPrintDocument::loadResource(int type, const QUrl &name) {

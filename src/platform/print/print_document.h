@@ -38,7 +38,8 @@ public:
 
     TPrintDocument(TResourceReader reader, std::string documentPath, QObject *parent = nullptr);
 
-    // The HTML as a page stores it: Windows-1251, or UTF-8 when the page says so.
+    // The HTML as a page stores it: Windows-1251, or UTF-8 when the page says so. Small capitals
+    // are turned into capitals of two sizes, which print and preview alike.
     void SetHtml(const std::string &html);
     void SetHtml(const QString &html);
 
