@@ -86,10 +86,9 @@ void PreviewText(const TPrintSource &source, QWidget *parent, const platform::TP
         form.exec();
     } catch (const std::exception &e) {
         SetBusyCursor(false);
-        platform::ShowMessage(platform::TMessageKind::Warning,
-                              QStringLiteral("Не удалось открыть предварительный просмотр: ") +
-                                  QString::fromLocal8Bit(e.what()),
-                              parent);
+        platform::ShowMessage(
+            platform::TMessageKind::Warning,
+            QStringLiteral("Не удалось открыть предварительный просмотр: ") + QString::fromLocal8Bit(e.what()), parent);
     }
 }
 
