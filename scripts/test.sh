@@ -4,6 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh" test
+# A CUPS PDF queue for the printing tests (they skip without it).
+bash "$root/scripts/cups_setup.sh"
 jobs=$(nproc)
 
 BUILD_DIR=$root/build bash "$root/scripts/build.sh" -DQM_BUILD_TESTS=ON -DQM_BUILD_BENCH=ON

@@ -20,10 +20,9 @@
 #include <exception>
 
 namespace platform {
-namespace {
 
 // Style sheets follow the pages: Windows-1251 unless they start with a UTF-8 mark or @charset.
-QString DecodeStyleSheet(const std::string &css) {
+QString THtmlDocument::DecodeStyleSheet(const std::string &css) {
     if (css.compare(0, 3, "\xEF\xBB\xBF") == 0)
         return QString::fromUtf8(css.data() + 3, static_cast<qsizetype>(css.size() - 3));
     const std::string head = core::Cp1251LowerCase(std::string_view(css).substr(0, 40));
@@ -31,8 +30,6 @@ QString DecodeStyleSheet(const std::string &css) {
         return QString::fromUtf8(css.data(), static_cast<qsizetype>(css.size()));
     return FromCp1251(css);
 }
-
-} // namespace
 
 THtmlDocument::THtmlDocument(const core::TContentSource *files, QObject *parent)
     : QTextDocument(parent), m_files(files) {

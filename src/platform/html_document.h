@@ -62,6 +62,8 @@ public:
     const core::TContentSource *Files() const { return m_files; }
     // A page's bytes as text: Windows-1251, or UTF-8 when the page says so.
     static QString DecodeHtml(const std::string &html);
+    // A style sheet's bytes as text: Windows-1251, or UTF-8 after a byte order mark or @charset.
+    static QString DecodeStyleSheet(const std::string &css);
 
 protected:
     QVariant loadResource(int type, const QUrl &name) override;

@@ -1,0 +1,59 @@
+#pragma once
+// The page recorder: the default printer with its device metrics, the page orientation set on it,
+// whether recorded pages carry the page header, and the recorded pages themselves. Each page is a
+// QPicture drawn in printer dots, origin at the printable area's top-left corner.
+#include "core/print/printer_metrics.h"
+
+#include "platform/print/printer_provider.h"
+
+#include <QPicture>
+#include <QPrinter>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace platform {
+
+class TPageRecorder {
+public:
+    // Takes the default printer. Without any printer it shows "Не найдено установленных
+    // принтеров!", when the default one cannot be reached "Принтер, установленный по умолчанию,
+    // сейчас недоступен!" (warnings through ShowMessage), and stays portrait without a device.
+    explicit TPageRecorder(const TPrinterProvider &printers, QWidget *messageParent = nullptr);
+
+    // Asks the provider again for the default printer, keeping the orientation; the metrics as
+    // they are now, nothing when no printer can be reached. No message.
+    std::optional<core::TPrinterMetrics> DeviceMetrics();
+    // The metrics as last asked for, without asking again.
+    const std::optional<core::TPrinterMetrics> &Metrics() const { return m_metrics; }
+    // The metrics the printer has in the given orientation (the recorder's own stays).
+    std::optional<core::TPrinterMetrics> MetricsIn(core::TPageOrientation orientation) const;
+    // The printer as last asked for; null when it could not be reached.
+    QPrinter *Printer() const { return m_printer.get(); }
+
+    core::TPageOrientation PageOrientation() const { return m_orientation; }
+    // Applied to the printer; the metrics follow.
+    void SetPageOrientation(core::TPageOrientation orientation);
+
+    // Recorded pages carry "Страница N" at the top right. On by default.
+    bool PrintPageNumbers = true;
+
+    int PageCount() const { return static_cast<int>(m_pages.size()); }
+    const QPicture &Page(int index) const { return m_pages.at(static_cast<size_t>(index)); }
+    void ClearPages() { m_pages.clear(); }
+    void AddPage(QPicture page) { m_pages.push_back(std::move(page)); }
+
+private:
+    void Apply();
+
+    const TPrinterProvider &m_printers;
+    std::unique_ptr<QPrinter> m_printer;
+    std::optional<core::TPrinterMetrics> m_metrics;
+    core::TPageOrientation m_orientation = core::TPageOrientation::Portrait;
+    std::vector<QPicture> m_pages;
+};
+
+} // namespace platform
