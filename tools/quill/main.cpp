@@ -14,6 +14,9 @@ namespace quill {
 
 int CmdIndex(const TArgs &args);
 int CmdSearch(const TArgs &args);
+#ifdef QUILL_WITH_EXPORT
+int CmdExport(const TArgs &args);
+#endif
 
 namespace {
 
@@ -28,6 +31,12 @@ const TCommand kCommands[] = {
     {"search", "[--all-words] [--whole-word] [--match-case] [--contents SECTION_NUMBER] PROGRAM_DIR QUERY",
      "search the collection's texts through its indexes, or one section's contents; prints reference TAB title",
      CmdSearch},
+#ifdef QUILL_WITH_EXPORT
+    {"export", "PROGRAM_DIR TEXT_NAME OUT.{doc,rtf,txt}",
+     "export a text with its notes and pictures through LibreOffice Writer (TEXT_NAME as in the collection folder, "
+     "or with its folder as the contents lists write it)",
+     CmdExport},
+#endif
 };
 
 const TCommand *FindCommand(std::string_view name) {
