@@ -79,7 +79,9 @@ int CmdExport(const TArgs &args) {
     const core::TExportFiles files(source, g.CollectionFolder, core::NativePath(workFolder),
                                    fs::path(temp.path().toStdString()), programPath);
 
-    platform::TOfficeConverter office;
+    platform::TOfficeOptions options;
+    options.ProfileFolder = platform::DefaultOfficeProfileFolder();
+    platform::TOfficeConverter office(options);
     if (!office.Available())
         return Fail(Utf8(platform::TOfficeConverter::NotAvailableMessage()));
     const QString target = QString::fromStdString(PathText(fs::absolute(out)));

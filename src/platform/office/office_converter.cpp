@@ -10,7 +10,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QUrl>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace platform {
 
@@ -62,6 +67,14 @@ QString OfficeErrors(const QByteArray &output) {
     return lines.join(QLatin1Char('\n'));
 }
 
+uint CurrentUserId() {
+#ifdef Q_OS_UNIX
+    return static_cast<uint>(getuid());
+#else
+    return QFileInfo(QDir::homePath()).ownerId();
+#endif
+}
+
 // Removes a folder when it goes out of scope.
 struct TFolderGuard {
     QString Folder;
@@ -100,8 +113,9 @@ TOfficeConverter::TOfficeConverter(TOfficeOptions options) : m_options(std::move
 }
 
 TOfficeConverter::~TOfficeConverter() {
-    // The office goes before its profile.
+    // The office goes before its profile and the profile's lock.
     m_instance.reset();
+    m_profileLock.reset();
     m_work.reset();
 }
 
@@ -113,6 +127,11 @@ bool TOfficeConverter::UsesInstance() const {
     return m_options.KeepInstance && !m_noBridge;
 }
 
+QString DefaultOfficeProfileFolder() {
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return cache.isEmpty() ? QString() : cache + QStringLiteral("/quillmark/libreoffice");
+}
+
 bool TOfficeConverter::PrepareWork(QString &error) {
     if (m_work)
         return true;
@@ -121,11 +140,36 @@ bool TOfficeConverter::PrepareWork(QString &error) {
         error = StartFailedMessage(work->errorString());
         return false;
     }
-    const QString profile =
-        m_options.ProfileFolder.isEmpty() ? work->filePath(QStringLiteral("profile")) : m_options.ProfileFolder;
-    m_profileUrl = QUrl::fromLocalFile(QDir(profile).absolutePath()).toString(QUrl::FullyEncoded);
     m_work = std::move(work);
+    if (!TakeKeptProfile())
+        UsePrivateProfile();
     return true;
+}
+
+bool TOfficeConverter::TakeKeptProfile() {
+    if (m_options.ProfileFolder.isEmpty())
+        return false;
+    const QString folder = QDir(m_options.ProfileFolder).absolutePath();
+    if (!QDir().mkpath(folder))
+        return false;
+    // The profile could hold macros and settings that run as the user: nobody else may write it.
+    const QFileInfo info(folder);
+    if (info.isSymLink() || info.ownerId() != CurrentUserId() ||
+        !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        return false;
+    auto lock = std::make_unique<QLockFile>(folder + QStringLiteral(".lock"));
+    if (!lock->tryLock(0))
+        return false; // another run of ours uses it
+    m_profileLock = std::move(lock);
+    m_profileFolder = folder;
+    m_profileUrl = QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded);
+    return true;
+}
+
+void TOfficeConverter::UsePrivateProfile() {
+    m_profileLock.reset();
+    m_profileFolder = m_work->filePath(QStringLiteral("profile"));
+    m_profileUrl = QUrl::fromLocalFile(m_profileFolder).toString(QUrl::FullyEncoded);
 }
 
 TOfficeResult TOfficeConverter::Convert(const QString &html, const QString &target, core::TExportFormat format) {
@@ -154,19 +198,41 @@ TOfficeResult TOfficeConverter::Convert(const QString &html, const QString &targ
     return Deliver(QDir(outputFolder).filePath(QFileInfo(html).completeBaseName() + ext), target);
 }
 
+void TOfficeConverter::Prestart() {
+    QString error;
+    if (!Available() || !UsesInstance() || m_instance || !PrepareWork(error))
+        return;
+    const QStringList pythons = UnoPythons(m_program);
+    if (pythons.isEmpty())
+        return;
+    auto instance = std::make_unique<TOfficeInstance>(pythons.first(), m_program, m_profileUrl, NewPipeName());
+    if (instance->Launch(m_options.StartTimeoutMs, error))
+        m_instance = std::move(instance);
+}
+
+QString TOfficeConverter::NewPipeName() {
+    // Unique for every office started: a new one never meets the socket of one that was killed.
+    return QStringLiteral("quillmark-%1-%2").arg(QFileInfo(m_work->path()).fileName()).arg(++m_pipes);
+}
+
 TOfficeResult TOfficeConverter::ConvertByInstance(const QString &html, const QString &output,
                                                   core::TExportFormat format, bool &fallBack) {
     fallBack = false;
     // A kept office that ended (it crashed, or a conversion overran) is started afresh once.
     for (int attempt = 0; attempt < 2; ++attempt) {
+        if (m_instance && m_instance->Launching()) {
+            // Prestarted: only its answer is missing.
+            const TOfficeInstance::TReply started = m_instance->WaitReady(m_options.StartTimeoutMs);
+            if (started.Status == TOfficeInstance::TStatus::Timeout) {
+                m_instance.reset();
+                return {false, StartTimeoutMessage(m_options.StartTimeoutMs)};
+            }
+        }
         if (!m_instance || !m_instance->Running()) {
             m_instance.reset();
             bool noUno = true;
             for (const QString &python : UnoPythons(m_program)) {
-                const QString pipe = QStringLiteral("quillmark-%1-%2")
-                                         .arg(QFileInfo(m_work->path()).fileName())
-                                         .arg(m_count * 10 + attempt);
-                auto instance = std::make_unique<TOfficeInstance>(python, m_program, m_profileUrl, pipe);
+                auto instance = std::make_unique<TOfficeInstance>(python, m_program, m_profileUrl, NewPipeName());
                 const TOfficeInstance::TReply started = instance->Start(m_options.StartTimeoutMs);
                 if (started.Status == TOfficeInstance::TStatus::Ok) {
                     m_instance = std::move(instance);
@@ -177,6 +243,11 @@ TOfficeResult TOfficeConverter::ConvertByInstance(const QString &html, const QSt
                     continue;
                 if (started.Status == TOfficeInstance::TStatus::Timeout)
                     return {false, StartTimeoutMessage(m_options.StartTimeoutMs)};
+                if (m_profileLock) {
+                    // A kept profile the office cannot start with: once more with a new one.
+                    UsePrivateProfile();
+                    return ConvertByInstance(html, output, format, fallBack);
+                }
                 return {false, StartFailedMessage(started.Text)};
             }
             if (noUno) {

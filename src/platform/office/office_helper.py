@@ -70,24 +70,33 @@ def main():
 
     local = uno.getComponentContext()
     resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
+    # Asking the bridge costs far more than looking for the pipe's socket, where LibreOffice makes it;
+    # the bridge is asked anyway now and then in case the socket lies elsewhere.
+    sockets = [os.path.join(d, "OSL_PIPE_%d_%s" % (os.getuid(), pipe)) for d in ("/tmp", "/var/tmp")]
     ctx = None
     restarts = 0
+    last_try = 0.0
     while ctx is None:
-        try:
-            ctx = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
-        except NoConnectException:
-            code = proc.poll()
-            if code == RESTART_CODE and restarts < 3:
-                restarts += 1
-                proc = launch()
-            elif code is not None:
-                answer("fail", "start", "%s ended with code %d" % (office, code))
-                return 1
-            elif time.monotonic() > deadline:
-                proc.kill()
-                answer("fail", "timeout", "no answer from %s" % office)
-                return 1
-            time.sleep(0.02)
+        now = time.monotonic()
+        if any(os.path.exists(s) for s in sockets) or now - last_try >= 0.5:
+            last_try = now
+            try:
+                ctx = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+                break
+            except NoConnectException:
+                pass
+        code = proc.poll()
+        if code == RESTART_CODE and restarts < 3:
+            restarts += 1
+            proc = launch()
+        elif code is not None:
+            answer("fail", "start", "%s ended with code %d" % (office, code))
+            return 1
+        elif now > deadline:
+            proc.kill()
+            answer("fail", "timeout", "no answer from %s" % office)
+            return 1
+        time.sleep(0.02)
     desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
     answer("ready", proc.pid)
 

@@ -23,6 +23,10 @@ bool TOfficeInstance::Running() const {
     return m_helper.state() == QProcess::Running && m_officePid > 0;
 }
 
+bool TOfficeInstance::Launching() const {
+    return m_helper.state() != QProcess::NotRunning && m_officePid == 0;
+}
+
 qint64 TOfficeInstance::HelperPid() const {
     return m_helper.processId();
 }
@@ -30,7 +34,15 @@ qint64 TOfficeInstance::HelperPid() const {
 TOfficeInstance::TReply TOfficeInstance::Start(int timeoutMs) {
     if (Running())
         return {};
+    QString error;
+    if (!Launching() && !Launch(timeoutMs, error))
+        return {TStatus::StartFailed, error};
+    return WaitReady(timeoutMs);
+}
+
+bool TOfficeInstance::Launch(int timeoutMs, QString &error) {
     Kill();
+    m_startTimeoutMs = timeoutMs;
     m_helper.setProgram(m_python);
     m_helper.setArguments({QStringLiteral("-c"), OfficeHelperScript(), m_office, m_profileUrl, m_pipeName,
                            QString::number(timeoutMs / 1000.0)});
@@ -42,12 +54,18 @@ TOfficeInstance::TReply TOfficeInstance::Start(int timeoutMs) {
     m_helper.setProcessEnvironment(env);
     TieToThisProcess(m_helper);
     m_helper.start();
-    if (!m_helper.waitForStarted(timeoutMs))
-        return {TStatus::StartFailed, m_helper.errorString()};
+    if (m_helper.waitForStarted(timeoutMs))
+        return true;
+    error = m_helper.errorString();
+    return false;
+}
 
+TOfficeInstance::TReply TOfficeInstance::WaitReady(int timeoutMs) {
+    if (Running())
+        return {};
     bool timedOut = false;
-    // The helper has its own limit for the office; this one is for the helper itself.
-    const QStringList answer = ReadAnswer(timeoutMs + 5000, timedOut);
+    // The helper keeps its own limit for the office; this one is for the helper itself.
+    const QStringList answer = ReadAnswer(qMax(timeoutMs, m_startTimeoutMs) + 5000, timedOut);
     if (answer.value(0) == QStringLiteral("ready")) {
         m_officePid = answer.value(1).toLongLong();
         return {};

@@ -24,7 +24,13 @@ public:
 
     // Starts the helper and the office and waits until the office answers.
     TReply Start(int timeoutMs);
+    // The same in two steps: Launch returns at once, WaitReady waits for the office's answer.
+    bool Launch(int timeoutMs, QString &error);
+    TReply WaitReady(int timeoutMs);
+    // Launched and ready for conversions.
     bool Running() const;
+    // Launched, the answer not read yet.
+    bool Launching() const;
     // Loads the HTML file and stores it with the filter. Past the time limit both processes are
     // killed and the reply is Timeout.
     TReply Convert(const QString &html, const QString &output, const QString &filter, const QString &filterOptions,
@@ -43,6 +49,7 @@ private:
     QString m_python, m_office, m_profileUrl, m_pipeName;
     QProcess m_helper;
     qint64 m_officePid = 0;
+    int m_startTimeoutMs = 0;
 };
 
 // The helper's Python source.
