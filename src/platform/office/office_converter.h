@@ -6,6 +6,8 @@
 // office's own command line instead. Every program is started with an argument list.
 #include "core/export/export_target.h"
 
+#include "platform/office/document_converter.h"
+
 #include <QLockFile>
 #include <QString>
 #include <QStringList>
@@ -29,26 +31,22 @@ struct TOfficeOptions {
     bool KeepInstance = true; // false: the office's command line for every conversion
 };
 
-struct TOfficeResult {
-    bool Ok = false;
-    QString Message; // for the user when not Ok
-};
-
-class TOfficeConverter {
+class TOfficeConverter : public TDocumentConverter {
 public:
     explicit TOfficeConverter(TOfficeOptions options = {});
-    ~TOfficeConverter();
+    ~TOfficeConverter() override;
     TOfficeConverter(const TOfficeConverter &) = delete;
     TOfficeConverter &operator=(const TOfficeConverter &) = delete;
 
     // True when LibreOffice is installed.
-    bool Available() const { return !m_program.isEmpty(); }
+    bool Available() const override { return !m_program.isEmpty(); }
+    QString UnavailableMessage() const override { return NotAvailableMessage(); }
     // Starts the office that conversions will use and returns at once, so that it comes up while
     // the user chooses the target. Does nothing when it runs already or cannot be kept.
-    void Prestart();
+    void Prestart() override;
     // Writes target (replacing it) in the format. The target is written only when the office
     // produced a non-empty file, as a new file renamed over the old one.
-    TOfficeResult Convert(const QString &html, const QString &target, core::TExportFormat format);
+    TOfficeResult Convert(const QString &html, const QString &target, core::TExportFormat format) override;
 
     // The office kept for the run, 0 when none runs.
     qint64 InstancePid() const;
