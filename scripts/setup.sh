@@ -8,6 +8,7 @@ packages=(
     clang libclang-rt-dev
     xvfb xauth imagemagick
     fonts-dejavu-core fonts-liberation
+    libreoffice-writer-nogui python3-uno
 )
 missing=()
 for p in "${packages[@]}"; do

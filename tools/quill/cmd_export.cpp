@@ -49,7 +49,8 @@ int CmdExport(const TArgs &args) {
     if (!format)
         return Fail("OUT must end in .doc, .rtf or .txt: " + args[2]);
 
-    core::OpenCollection(core::ProgramFolderOf(ArgPath(args[0])));
+    if (!core::OpenCollection(core::ProgramFolderOf(ArgPath(args[0]))))
+        return Fail("the collection list has no line for the archive in " + args[0]);
     core::TGlobals &g = core::Globals();
     const auto name = core::Utf8ToCp1251Strict(args[1]);
     const auto textPath = name ? core::SplitTextPath(*name) : std::nullopt;
