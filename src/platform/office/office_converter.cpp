@@ -4,7 +4,6 @@
 #include "platform/office/office_locate.h"
 #include "platform/office/tied_process.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

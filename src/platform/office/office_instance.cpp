@@ -84,9 +84,10 @@ TOfficeInstance::TReply TOfficeInstance::Convert(const QString &html, const QStr
                                                  const QString &filterOptions, int timeoutMs) {
     if (!Running())
         return {TStatus::Ended, {}};
+    // One request is one line of TAB-separated fields.
     for (const QString &field : {html, output, filter, filterOptions})
         if (field.contains(QLatin1Char('\t')) || field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r')))
-            return {TStatus::LoadFailed, field};
+            return {TStatus::LoadFailed, {}};
     const QString request =
         QStringList{QStringLiteral("convert"), html, output, filter, filterOptions}.join(QLatin1Char('\t')) +
         QLatin1Char('\n');
