@@ -202,7 +202,9 @@ def main():
         return 77
     tmp = tempfile.mkdtemp(prefix="qm-export-test-")
     try:
-        env = dict(os.environ, XDG_CACHE_HOME=os.path.join(tmp, "cache"))
+        # The kept profile and the temporary folders (a killed run leaves its own) stay in here.
+        os.makedirs(os.path.join(tmp, "tmpdir"))
+        env = dict(os.environ, XDG_CACHE_HOME=os.path.join(tmp, "cache"), TMPDIR=os.path.join(tmp, "tmpdir"))
         program = make_collection(tmp)
         out = os.path.join(tmp, "out")
         os.makedirs(out)
