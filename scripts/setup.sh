@@ -12,6 +12,7 @@ packages=(
     xvfb xauth imagemagick
     poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf
     fonts-dejavu-core fonts-liberation
+    libreoffice-writer-nogui python3-uno
 )
 case "$profile" in
 run) ;;

@@ -16,6 +16,9 @@ namespace quill {
 int CmdIndex(const TArgs &args);
 int CmdSearch(const TArgs &args);
 int CmdComments(const TArgs &args);
+#ifdef QUILL_WITH_EXPORT
+int CmdExport(const TArgs &args);
+#endif
 
 namespace {
 
@@ -32,6 +35,12 @@ const TCommand kCommands[] = {
      CmdSearch},
     {"comments", "PROGRAM_DIR [--work DIR]",
      "list the comments of the work folder (the layout's, or DIR): base TAB number TAB position TAB text", CmdComments},
+#ifdef QUILL_WITH_EXPORT
+    {"export", "PROGRAM_DIR TEXT_NAME OUT.{doc,rtf,txt}",
+     "export a text with its notes and pictures through LibreOffice Writer (TEXT_NAME as in the collection folder, "
+     "or with its folder as the contents lists write it)",
+     CmdExport},
+#endif
 };
 
 const TCommand *FindCommand(std::string_view name) {

@@ -1,0 +1,80 @@
+#include "core/export/export_files.h"
+
+#include "core/archive/compr_stream.h"
+#include "core/archive/fileinput.h"
+#include "core/common/messages.h"
+#include "core/export/export_html.h"
+#include "core/export/printable_html.h"
+#include "core/text/codepage.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace core {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string WriteErrorText(const fs::path &file) {
+    const std::u8string u8 = file.u8string();
+    return Utf8ToCp1251("Не удаётся записать файл \"") +
+           Utf8ToCp1251(std::string_view(reinterpret_cast<const char *>(u8.data()), u8.size())) + "\"";
+}
+
+} // namespace
+
+std::string PreparedExportHtml(std::string_view printableHtml, const std::vector<TPictureCopy> &pictures) {
+    std::string html = ExportHtmlToUtf8(EmbedPictures(printableHtml, pictures));
+    if (html.empty() || (html.back() != '\n' && html.back() != '\r'))
+        html += "\r\n";
+    return html;
+}
+
+TExportFiles::TExportFiles(const TContentSource &source, const std::string &collectionFolder,
+                           const fs::path &workFolder, const fs::path &tempFolder, std::string_view documentPath)
+    : m_tempFolder(tempFolder) {
+    const std::string name = DocumentFileName(documentPath);
+    // The name becomes a file of the temporary folder: it must stay one.
+    bool plain = !name.empty() && name != "." && name != "..";
+    for (const char c : name)
+        plain = plain && static_cast<unsigned char>(c) >= 0x20;
+    if (!plain)
+        throw EFOpenError(messages::FileOpenError(std::string(documentPath)));
+
+    const std::string printable = BuildPrintableHtml(source, collectionFolder, workFolder, name);
+    try {
+        m_pictures = CopyPictures(source, collectionFolder, tempFolder, printable);
+        const std::string html = PreparedExportHtml(printable, m_pictures);
+        m_html = tempFolder / NativePath(name);
+        std::ofstream out(m_html, std::ios::binary | std::ios::trunc);
+        out.write(html.data(), static_cast<std::streamsize>(html.size()));
+        out.close();
+        if (!out)
+            throw EFOpenError(WriteErrorText(m_html));
+    } catch (...) {
+        Remove();
+        throw;
+    }
+}
+
+TExportFiles::~TExportFiles() {
+    Remove();
+}
+
+void TExportFiles::Remove() noexcept {
+    std::error_code ec;
+    for (const TPictureCopy &c : m_pictures) {
+        fs::remove(c.Written, ec);
+        // Folders made for the copies go when they are empty; the temporary folder stays.
+        const fs::path folder = c.Written.parent_path();
+        if (folder != m_tempFolder && fs::is_empty(folder, ec))
+            fs::remove(folder, ec);
+    }
+    m_pictures.clear();
+    if (!m_html.empty())
+        fs::remove(m_html, ec);
+    m_html.clear();
+}
+
+} // namespace core

@@ -1,0 +1,87 @@
+#include "core/export/printable_html.h"
+
+#include "core/archive/compr_stream.h"
+#include "core/archive/fileinput.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace core {
+
+namespace {
+
+// Drops text up to and including the first ";"; nothing when there is none.
+void DropThroughSemicolon(std::string_view &s) {
+    const size_t p = s.find(';');
+    if (p != std::string_view::npos)
+        s.remove_prefix(p + 1);
+}
+
+bool ReadWholeFile(const std::filesystem::path &file, std::string &out) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+} // namespace
+
+std::string DocumentFileName(std::string_view path) {
+    const size_t slash = path.find_last_of("\\/");
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string PrintableNotesPath(const std::string &collectionFolder, std::string_view fileName) {
+    return collectionFolder + std::string(fileName.substr(0, fileName.find('.'))) + ".txt";
+}
+
+std::string AppendNotes(std::string_view html, std::string_view notes) {
+    size_t close = html.find("</BODY>");
+    if (close == std::string_view::npos)
+        close = html.find("</body>");
+    if (close == std::string_view::npos)
+        return std::string(html);
+
+    std::string out(html.substr(0, close));
+    out += "<hr>";
+    int n = 0;
+    while (notes.size() > 2) {
+        if (notes.find('\n') == std::string_view::npos)
+            break;
+        DropThroughSemicolon(notes);
+        if (notes.find('\n') == std::string_view::npos)
+            break;
+        DropThroughSemicolon(notes);
+        const size_t lf = notes.find('\n');
+        const std::string_view note = notes.substr(0, lf);
+        notes.remove_prefix(lf);
+        out += "<sup>" + std::to_string(++n) + "</sup>";
+        out += note;
+        out += "<br>";
+        if (notes.find(';') == std::string_view::npos)
+            break;
+    }
+    out += "</BODY></HTML>";
+    return out;
+}
+
+std::string BuildPrintableHtml(const TContentSource &source, const std::string &collectionFolder,
+                               const std::filesystem::path &workFolder, std::string_view documentPath) {
+    const std::string name = DocumentFileName(documentPath);
+    std::string html;
+    if (name.empty() || workFolder.empty() || !ReadWholeFile(workFolder / NativePath(name), html))
+        html = source.Read(collectionFolder + name).Take();
+
+    const std::string notesPath = PrintableNotesPath(collectionFolder, name);
+    if (!source.Exists(notesPath))
+        return html;
+    const std::string notes = source.Read(notesPath).Take();
+    return AppendNotes(html, notes);
+}
+
+} // namespace core
