@@ -147,7 +147,9 @@ struct TextRun {
         texts->OnPrintText = [this](ui::TTextControl *window) {
             printed.append(window->HtmlText()->Viewer()->CurrentFile());
         };
-        texts->OnPreviewText = [this](const std::string &file) { previewed.append(file); };
+        texts->OnPreviewText = [this](ui::TTextControl *window) {
+            previewed.append(window->HtmlText()->Viewer()->CurrentFile());
+        };
         w->OnDispatched = [this](const core::TCommandMatch &m, const ui::TScreenRect &rect) {
             dispatched.append({m, rect});
         };

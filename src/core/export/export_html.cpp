@@ -9,8 +9,9 @@ namespace core {
 namespace {
 
 size_t FindNoCase(std::string_view text, std::string_view lowerNeedle) {
-    const auto it = std::search(text.begin(), text.end(), lowerNeedle.begin(), lowerNeedle.end(),
-                                [](char a, char b) { return Cp1251Lower(static_cast<unsigned char>(a)) == b; });
+    const auto it = std::search(text.begin(), text.end(), lowerNeedle.begin(), lowerNeedle.end(), [](char a, char b) {
+        return Cp1251Lower(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
+    });
     return it == text.end() ? std::string_view::npos : static_cast<size_t>(it - text.begin());
 }
 

@@ -42,7 +42,10 @@ std::vector<std::string> TNoWord::Wrap(const TReportFont &font, const std::strin
             end = text.size();
         std::string word = text.substr(i, end - i);
         i = end;
-        std::string candidate = line.empty() ? word : line + ' ' + word;
+        std::string candidate = line;
+        if (!candidate.empty())
+            candidate += ' ';
+        candidate += word;
         if (fits(candidate)) {
             line = std::move(candidate);
             continue;

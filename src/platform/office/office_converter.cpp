@@ -187,11 +187,11 @@ TOfficeResult TOfficeConverter::Convert(const QString &html, const QString &targ
     if (UsesInstance()) {
         const QString output = QDir(outputFolder).filePath(QStringLiteral("result") + ext);
         bool fallBack = false;
-        const TOfficeResult r = ConvertByInstance(absoluteHtml, output, format, fallBack);
+        TOfficeResult r = ConvertByInstance(absoluteHtml, output, format, fallBack);
         if (!fallBack)
             return r.Ok ? Deliver(output, target) : r;
     }
-    const TOfficeResult r = ConvertByCommandLine(absoluteHtml, outputFolder, format);
+    TOfficeResult r = ConvertByCommandLine(absoluteHtml, outputFolder, format);
     if (!r.Ok)
         return r;
     return Deliver(QDir(outputFolder).filePath(QFileInfo(html).completeBaseName() + ext), target);

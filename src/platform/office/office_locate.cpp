@@ -17,12 +17,12 @@ bool IsProgram(const QString &file) {
 
 QString FindOffice(const QStringList &pathFolders, const QStringList &installFolders) {
     for (const QString &name : {QStringLiteral("soffice"), QStringLiteral("libreoffice")}) {
-        const QString found = QStandardPaths::findExecutable(name, pathFolders);
+        QString found = QStandardPaths::findExecutable(name, pathFolders);
         if (!found.isEmpty())
             return found;
     }
     for (const QString &folder : installFolders) {
-        const QString file = QDir(folder).filePath(QStringLiteral("soffice"));
+        QString file = QDir(folder).filePath(QStringLiteral("soffice"));
         if (IsProgram(file))
             return file;
     }

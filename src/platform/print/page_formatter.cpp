@@ -120,7 +120,7 @@ bool RecordPages(TPrintDocument &doc, TPageRecorder &recorder, float zoom, const
             QPainter painter(&page);
             DrawPage(doc, painter, *metrics, zoom, i, recorder.PrintPageNumbers);
         }
-        recorder.AddPage(std::move(page));
+        recorder.AddPage(page);
         if (progress)
             progress(i + 1, abort);
         if (abort)

@@ -44,7 +44,7 @@ public:
     int PageCount() const { return static_cast<int>(m_pages.size()); }
     const QPicture &Page(int index) const { return m_pages.at(static_cast<size_t>(index)); }
     void ClearPages() { m_pages.clear(); }
-    void AddPage(QPicture page) { m_pages.push_back(std::move(page)); }
+    void AddPage(const QPicture &page) { m_pages.push_back(page); }
 
 private:
     void Apply();

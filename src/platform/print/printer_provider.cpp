@@ -18,8 +18,8 @@ std::unique_ptr<QPrinter> TSystemPrinters::DefaultPrinter() const {
     return printer;
 }
 
-TPdfPrinters::TPdfPrinters(QString outputFile, QPageSize paper, QMarginsF marginsMm)
-    : m_file(std::move(outputFile)), m_paper(std::move(paper)), m_margins(marginsMm) {}
+TPdfPrinters::TPdfPrinters(QString outputFile, const QPageSize &paper, QMarginsF marginsMm)
+    : m_file(std::move(outputFile)), m_paper(paper), m_margins(marginsMm) {}
 
 QStringList TPdfPrinters::PrinterNames() const {
     return {QStringLiteral("PDF")};

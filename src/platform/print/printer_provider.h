@@ -31,7 +31,7 @@ public:
 // One printer that writes a PDF file: the paper, its unprintable margins and the file are given.
 class TPdfPrinters : public TPrinterProvider {
 public:
-    explicit TPdfPrinters(QString outputFile, QPageSize paper = QPageSize(QPageSize::A4),
+    explicit TPdfPrinters(QString outputFile, const QPageSize &paper = QPageSize(QPageSize::A4),
                           QMarginsF marginsMm = QMarginsF(0, 0, 0, 0));
 
     QStringList PrinterNames() const override;

@@ -6,6 +6,7 @@
 #include "core/startup/startup_rules.h"
 
 #include "platform/message_sink.h"
+#include "platform/print/printer_provider.h"
 #include "platform/qt_text.h"
 #include "platform/single_instance.h"
 
@@ -20,6 +21,9 @@
 #include "ui/text/form_text_control.h"
 #include "ui/text/html_text.h"
 #include "ui/text/text_control.h"
+#include "ui/text/text_output.h"
+#include "ui/titul/printers.h"
+#include "ui/titul/titul_wizard.h"
 #include "ui/tree/form_font_tree.h"
 #include "ui/tree/form_tree_control.h"
 #include "ui/tree/tree_control.h"
@@ -59,6 +63,8 @@ TFormMain::~TFormMain() {
     FormDestroy();
     // The favourites and the history write their lists, and the tree window its button states,
     // through this window's settings and message sink: they go before the members do.
+    delete m_output; // ends the word processor of the run
+    m_output = nullptr;
     delete m_favorites;
     m_favorites = nullptr;
     delete m_visited;
@@ -115,7 +121,13 @@ void TFormMain::FormCreate() {
     m_textWindows->OnVisited = [this](int section, const std::string &title, const std::string &file) {
         m_visited->AddVisited(section, title, file);
     };
-    // The progress window and the title page wizard join here.
+    m_output = new TTextOutput(m_collection, this);
+    m_output->OnHelp = [this] { ExecuteCommand("showhelp"); };
+    m_textWindows->OnPrintText = [this](TTextControl *w) { m_output->Print(w); };
+    m_textWindows->OnPreviewText = [this](TTextControl *w) { m_output->Preview(w); };
+    m_textWindows->OnExportText = [this](TTextControl *w) { m_output->Export(w); };
+    // The progress window joins here.
+    m_titulWizard = new TTitulWizard(m_settings, this);
 
     setMinimumSize(700, 300);
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
@@ -215,6 +227,10 @@ void TFormMain::DispatchCommand(const std::string &name, const TScreenRect &rect
     case core::TDispatch::DeleteFromFavorite:
         if (m_favorites)
             m_favorites->PopupDeleteFavorites(rect);
+        break;
+    case core::TDispatch::TitulWizard:
+        if (m_titulWizard)
+            RunTitulWizard(*m_titulWizard, this, m_output->Printers().PrinterNames());
         break;
     case core::TDispatch::PrintText:
         // Printing belongs to the active text window.

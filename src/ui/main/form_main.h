@@ -23,6 +23,8 @@ namespace ui {
 class TAlignLayout;
 class TCheckMess;
 class TFavoriteControl;
+class TTextOutput;
+class TTitulWizard;
 class TTextVisited;
 struct TFavoriteHost;
 class TFormOptions;
@@ -83,6 +85,8 @@ public:
     TFormTextControl *TextWindows() const { return m_textWindows; }
     TFavoriteControl *Favorites() const { return m_favorites; }
     TTextVisited *Visited() const { return m_visited; }
+    TTextOutput *TextOutput() const { return m_output; }
+    TTitulWizard *TitulWizard() const { return m_titulWizard; }
     // Messages of the controllers (core texts, Windows-1251) shown in message boxes.
     core::TMessageSink &Messages() { return *m_messages; }
 
@@ -124,6 +128,8 @@ private:
     TFormTextControl *m_textWindows = nullptr;
     TFavoriteControl *m_favorites = nullptr;
     TTextVisited *m_visited = nullptr;
+    TTextOutput *m_output = nullptr;
+    TTitulWizard *m_titulWizard = nullptr;
     std::unique_ptr<core::TMessageSink> m_messages;
     QPointer<QWidget> m_help;
     QList<QPointer<QWidget>> m_childForms;

@@ -49,7 +49,7 @@ public:
     std::function<void(int section, const std::string &title, const std::string &fileName)> OnVisited;
     std::function<void(int idnf, int section, const std::string &fileName, const std::string &title)> OnAddFavorite;
     std::function<void(TTextControl *window)> OnPrintText;
-    std::function<void(const std::string &file)> OnPreviewText;
+    std::function<void(TTextControl *window)> OnPreviewText;
     std::function<void(TTextControl *window)> OnExportText;
 
 private:

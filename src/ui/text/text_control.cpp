@@ -201,7 +201,7 @@ void TTextControl::PrintDirect() {
 
 void TTextControl::PreviewText() {
     if (m_owner->OnPreviewText)
-        m_owner->OnPreviewText(m_htmlText->Viewer()->CurrentFile());
+        m_owner->OnPreviewText(this);
 }
 
 void TTextControl::ExportText() {
