@@ -9,6 +9,9 @@
 #include "platform/qt_text.h"
 #include "platform/single_instance.h"
 
+#include "ui/annotations/comment_form.h"
+#include "ui/annotations/form_comments.h"
+#include "ui/annotations/progr.h"
 #include "ui/controls/align_layout.h"
 #include "ui/controls/ui_texts.h"
 #include "ui/main/form_options.h"
@@ -95,7 +98,11 @@ void TFormMain::FormCreate() {
     };
     m_textWindows = new TFormTextControl(this, m_collection);
     m_options->OnRestoreText = [this] { m_textWindows->RestoreTextDefaults(); };
-    // The search, comment, favourites, progress and title page controllers join here.
+    // The search window joins here.
+    m_commentForm = new TCommentForm(this, m_collection, m_cursors);
+    // The favourites and the history join here.
+    m_progr = new TProgr(this);
+    // The title page wizard joins here.
 
     setMinimumSize(700, 300);
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
@@ -188,6 +195,9 @@ void TFormMain::DispatchCommand(const std::string &name, const TScreenRect &rect
         if (m_textWindows)
             m_textWindows->PrintText();
         break;
+    case core::TDispatch::ShowComments:
+        ShowComments();
+        break;
     default:
         // The other commands reach controllers that are not part of this window yet.
         break;
@@ -199,6 +209,29 @@ void TFormMain::OpenText(const std::string &path, const std::string &caption) {
         OnOpenText(path, caption);
     if (m_textWindows)
         m_textWindows->OpenText(path, caption);
+}
+
+TFormComments *TFormMain::Comments() const {
+    return static_cast<TFormComments *>(m_comments.data());
+}
+
+void TFormMain::ShowComments() {
+    if (!m_comments) {
+        auto *comments = new TFormComments(this, m_collection);
+        comments->OnOpenComment = [this](const std::string &path, int number) {
+            OpenText(path, {});
+            if (m_textWindows)
+                m_textWindows->ShowComment(number);
+            raise();
+            activateWindow();
+        };
+        m_comments = comments;
+    }
+    TFormComments *comments = Comments();
+    comments->Refresh();
+    comments->show();
+    comments->raise();
+    comments->activateWindow();
 }
 
 void TFormMain::changeEvent(QEvent *e) {

@@ -4,6 +4,8 @@
 #include "core/commands/commands.h"
 #include "core/settings/settings_store.h"
 
+#include "platform/cursor_list.h"
+
 #include "ui/controls/share_types.h"
 
 #include <QEvent>
@@ -21,10 +23,13 @@ namespace ui {
 
 class TAlignLayout;
 class TCheckMess;
+class TCommentForm;
+class TFormComments;
 class TFormOptions;
 class TFormTextControl;
 class TFormTreeControl;
 class TMainControl;
+class TProgr;
 
 // Screen rectangle of the control that sent a command: left, top, right, bottom (right and
 // bottom exclusive); all -1 when no control sent it.
@@ -84,6 +89,13 @@ public:
     TFormOptions *Options() const { return m_options; }
     TFormTreeControl *TreeWindows() const { return m_treeWindows; }
     TFormTextControl *TextWindows() const { return m_textWindows; }
+    TCommentForm *CommentForm() const { return m_commentForm; }
+    TProgr *Progr() const { return m_progr; }
+    // The program's own cursors by number (the comment window registers them).
+    platform::TCursorList &Cursors() { return m_cursors; }
+    // "showcomments": the list of every comment of the collection, made when first asked for.
+    void ShowComments();
+    TFormComments *Comments() const;
 
     // Opens a text path (relative to the program folder, "=" scroll position allowed) in the first
     // text window.
@@ -120,6 +132,10 @@ private:
     TMainControl *m_mainControl = nullptr;
     TFormTreeControl *m_treeWindows = nullptr;
     TFormTextControl *m_textWindows = nullptr;
+    platform::TCursorList m_cursors;
+    TCommentForm *m_commentForm = nullptr;
+    TProgr *m_progr = nullptr;
+    QPointer<QWidget> m_comments; // a TFormComments
     QPointer<QWidget> m_help;
     QList<QPointer<QWidget>> m_childForms;
     QPoint m_lastPos;
