@@ -55,8 +55,8 @@ TEST(CommentEditor, firstComment_throughTheButtonAndAClick_writesBothFilesAtOnce
     ASSERT_EQ(t.asked.size(), 1u);
     EXPECT_EQ(t.asked[0].first, 1);
     EXPECT_TRUE(t.asked[0].second.empty()) << "a new comment starts empty";
-    EXPECT_EQ(t.CommentLines(kAlpha), (std::vector<std::string>{"1", "%%%%%", "0", "%%%%%", "1", W("Мой первый"),
-                                                                W("комментарий")}));
+    EXPECT_EQ(t.CommentLines(kAlpha),
+              (std::vector<std::string>{"1", "%%%%%", "0", "%%%%%", "1", W("Мой первый"), W("комментарий")}));
     // Written before the text is left: a crash now loses nothing.
     const auto onDisk = t.AnchorsOnDisk(kAlpha);
     ASSERT_EQ(onDisk.size(), 1u);
@@ -182,8 +182,8 @@ TEST(CommentEditor, clickOnAMark_editsItsComment_cancelChangesNothing) {
     t.Click(t.MiddleOf(mark));
     ASSERT_EQ(t.asked.size(), 2u);
     EXPECT_EQ(t.asked[1], std::make_pair(1, WL({"старый текст"})));
-    EXPECT_EQ(t.CommentLines(kAlpha), (std::vector<std::string>{"1", "%%%%%", "0", "%%%%%", "1", W("новый текст"), "",
-                                                                "%%%%%%"}))
+    EXPECT_EQ(t.CommentLines(kAlpha),
+              (std::vector<std::string>{"1", "%%%%%", "0", "%%%%%", "1", W("новый текст"), "", "%%%%%%"}))
         << "a typed separator line is stored escaped";
     const auto file = t.CommentLines(kAlpha);
 
@@ -203,8 +203,8 @@ TEST(CommentEditor, contentsPage_showsNoComments_andKeepsTheButtonsDisabled) {
     t.Open("Works\\ogl_one.htm");
     ui::TEditHTML *e = t.Editor();
     EXPECT_EQ(e->Source.find(W("Комментарий$")), std::string::npos);
-    for (QWidget *b : std::initializer_list<QWidget *>{e->BtnComm, e->BtnColorFont, e->BtnColorBack,
-                                                       e->SizeSpinButton, e->SizeEdit})
+    for (QWidget *b :
+         std::initializer_list<QWidget *>{e->BtnComm, e->BtnColorFont, e->BtnColorBack, e->SizeSpinButton, e->SizeEdit})
         EXPECT_FALSE(b->isEnabled());
     e->CommentMode = true;
     t.Click(t.LeftOf(t.PositionOf("Works")));

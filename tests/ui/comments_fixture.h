@@ -20,15 +20,15 @@
 #include <QBuffer>
 #include <QContextMenuEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTest>
 #include <QTextBlock>
 
-#include <gtest/gtest.h>
-
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace commentfx {
 
@@ -42,6 +42,16 @@ inline std::string PictureBytes(int w, int h, const char *format = "PNG", QColor
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
     return bytes.toStdString();
+}
+
+// Types text into a widget key by key (QTest::keyClicks takes Latin letters only).
+inline void Type(QWidget *widget, const QString &text) {
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &release);
+    }
 }
 
 inline std::string Page(const std::string &title, const std::string &body) {
@@ -184,9 +194,11 @@ struct CommentRun {
         QTextDocument *doc = V()->document();
         for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
             for (auto it = b.begin(); !it.atEnd(); ++it)
-                if (it.fragment().charFormat().isImageFormat() &&
-                    it.fragment().charFormat().property(QTextFormat::ImageAltText).toString().startsWith(
-                        QStringLiteral("Комментарий$")))
+                if (it.fragment().charFormat().isImageFormat() && it.fragment()
+                                                                      .charFormat()
+                                                                      .property(QTextFormat::ImageAltText)
+                                                                      .toString()
+                                                                      .startsWith(QStringLiteral("Комментарий$")))
                     out.push_back(it.fragment().position());
         return out;
     }
