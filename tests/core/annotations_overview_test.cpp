@@ -28,7 +28,10 @@ struct TCollection {
                                       Section("Works\\t2.lst")};
 
     TCollection() {
-        files.Add("Works\\t1.lst", W("Works\\alpha.htm=120;Альфа\r\n\tWorks\\beta.htm;Бета\r\n"));
+        // A group named by its first text, the text itself, chapters of it; another list names it again.
+        files.Add("Works\\t1.lst", W("Works\\alpha.htm;Группа\r\n\tWorks\\alpha.htm;Альфа\r\n"
+                                     "\t\tWorks\\alpha.htm=120;Глава\r\n\tWorks\\beta.htm=5;Бета, глава\r\n"
+                                     "Works\\beta.htm=9;Бета, раздел\r\n"));
         files.Add("Works\\t2.lst", W("WORKS\\Alpha.htm;Альфа снова\r\nWorks\\gamma.htm;Гамма\r\n"));
         files.Add("Works\\alpha.htm", W("<html><title>Альфа</title><body><p>Вступление. Мир стоит на трёх "
                                         "китах. Конец.</p><p>Второй абзац</p></body></html>"));
@@ -38,13 +41,14 @@ struct TCollection {
 
 } // namespace
 
-TEST(ContentsTexts, everyListedTextOnce_inSectionAndListOrder) {
+TEST(ContentsTexts, everyListedTextOnce_inSectionAndListOrder_namedByTheEntryOfTheTextItself) {
     TCollection c;
     const auto texts = core::ContentsTexts(c.files, c.layout);
     ASSERT_EQ(texts.size(), 3u) << "the missing list is passed over, alpha is listed once";
     EXPECT_EQ(texts[0].Path, "Works\\alpha.htm");
-    EXPECT_EQ(texts[0].Caption, W("Альфа"));
+    EXPECT_EQ(texts[0].Caption, W("Альфа")) << "the deepest entry without a scroll part";
     EXPECT_EQ(texts[1].Path, "Works\\beta.htm");
+    EXPECT_EQ(texts[1].Caption, W("Бета, раздел")) << "only chapters: the least deep";
     EXPECT_EQ(texts[2].Path, "Works\\gamma.htm");
     EXPECT_EQ(core::PathsOf(texts),
               (std::vector<std::string>{"Works\\alpha.htm", "Works\\beta.htm", "Works\\gamma.htm"}));

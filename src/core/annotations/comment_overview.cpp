@@ -9,7 +9,6 @@
 
 #include <map>
 #include <optional>
-#include <set>
 
 namespace core {
 namespace {
@@ -31,8 +30,13 @@ struct TMarkedText {
 } // namespace
 
 std::vector<TContentsText> ContentsTexts(const TContentSource &files, const TDynamicDataArray &layout) {
+    struct TNamed {
+        size_t Index = 0;
+        int Depth = 0;
+        bool Scrolled = false;
+    };
     std::vector<TContentsText> texts;
-    std::set<std::string> seen;
+    std::map<std::string, TNamed> seen; // normalized path -> its text and the entry that named it
     for (const RData *section : ContentsSections(layout)) {
         TContentsEntries entries;
         try {
@@ -43,10 +47,25 @@ std::vector<TContentsText> ContentsTexts(const TContentSource &files, const TDyn
             continue;
         }
         for (const TContentsEntry &e : entries) {
-            std::string path = e.Path.substr(0, e.Path.find('='));
-            if (path.empty() || !seen.insert(NormalizedTextPath(path)).second)
+            const size_t eq = e.Path.find('=');
+            std::string path = e.Path.substr(0, eq);
+            if (path.empty())
                 continue;
-            texts.push_back({std::move(path), e.Caption});
+            const TNamed named{texts.size(), e.Depth, eq != std::string::npos};
+            auto [it, added] = seen.emplace(NormalizedTextPath(path), named);
+            if (added) {
+                texts.push_back({std::move(path), e.Caption});
+                continue;
+            }
+            TNamed &best = it->second;
+            const bool better = best.Scrolled != named.Scrolled ? !named.Scrolled
+                                : named.Scrolled                ? named.Depth < best.Depth
+                                                                : named.Depth > best.Depth;
+            if (better) {
+                texts[best.Index].Caption = e.Caption;
+                best.Depth = named.Depth;
+                best.Scrolled = named.Scrolled;
+            }
         }
     }
     return texts;

@@ -15,12 +15,15 @@ namespace core {
 class TContentSource;
 
 struct TContentsText {
-    std::string Path;    // as the contents list names it, without the "=" scroll part
-    std::string Caption; // its caption in the first list that names it
+    std::string Path;    // as the contents list first names it, without the "=" scroll part
+    std::string Caption; // the caption that names the text itself (see ContentsTexts)
 };
 
 // The texts of all sections' contents lists, in section and list order, each text once (paths
-// compared as annotation names compare them). A list that cannot be read is passed over.
+// compared as annotation names compare them). A list that cannot be read is passed over. A text
+// is often named by several entries: a group above it ("История" with the path of its first
+// text) and chapters below it ("=900"). Its caption is that of the deepest entry without a scroll
+// part, else of the least deep one; the first such entry wins a tie.
 std::vector<TContentsText> ContentsTexts(const TContentSource &files, const TDynamicDataArray &layout);
 std::vector<std::string> PathsOf(const std::vector<TContentsText> &texts);
 

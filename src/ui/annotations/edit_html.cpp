@@ -157,6 +157,7 @@ TEditHTML::TEditHTML(QObject *owner, TEditorGroup &group, TFormMain *main, platf
         if (b)
             b->installEventFilter(this);
     if (FrameViewer) {
+        m_messageParent = FrameViewer;
         FrameViewer->installEventFilter(this);
         m_viewerCursor = FrameViewer->viewport()->cursor();
         connect(FrameViewer, &platform::THtmlViewer::MouseReleased, this,
@@ -204,7 +205,7 @@ void TEditHTML::ApplyDocumentLook(const std::string &path) {
 }
 
 void TEditHTML::ShowProblem(const std::string &text) const {
-    platform::ShowMessage(platform::TMessageKind::Warning, platform::FromCp1251(text), FrameViewer);
+    platform::ShowMessage(platform::TMessageKind::Warning, platform::FromCp1251(text), m_messageParent.data());
 }
 
 void TEditHTML::LoadSource(const std::string &html) {

@@ -18,6 +18,7 @@
 #include <QCursor>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
 #include <filesystem>
 #include <functional>
@@ -212,7 +213,8 @@ private:
     bool m_maySave = true;       // false: its anchor file could not be read
     std::string m_problem;       // why, for the reader
     bool m_marking = false;
-    int m_rightClickDisplay = -1; // document position of the picture last right-clicked
+    int m_rightClickDisplay = -1;      // document position of the picture last right-clicked
+    QPointer<QWidget> m_messageParent; // the viewer while it lives (it may go before the editor)
     QCursor m_viewerCursor;
     bool m_commentCursorShown = false;
 };

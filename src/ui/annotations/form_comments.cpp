@@ -70,8 +70,12 @@ TFormComments::TFormComments(TFormMain *main, const core::TCollection &collectio
     layout->addWidget(m_status);
 
     connect(m_filter, &QLineEdit::textChanged, this, &TFormComments::ApplyFilter);
-    if (main)
+    if (main) {
+        // Over the middle of the main window, which it then follows.
+        const QRect m = main->frameGeometry();
+        move(m.center() - QPoint(width() / 2, height() / 2));
         main->AttachWindow(this);
+    }
 }
 
 void TFormComments::Refresh() {
