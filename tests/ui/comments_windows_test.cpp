@@ -304,6 +304,15 @@ TEST(FormComments, listsEveryComment_filterNarrowsAsYouType_enterOpensTheTextAtT
                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &dbl);
     EXPECT_EQ(t.V()->CurrentFile(), "Works\\alpha.htm");
+
+    // A comment added meanwhile shows up when the list is read again; the current row stays.
+    list->setCurrentItem(list->topLevelItem(1));
+    t.Open("Works\\beta.htm");
+    t.InsertAt(t.PositionOf("слова"), WL({"Новый"}));
+    c->Refresh();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("Новый")) << "files in name order";
+    EXPECT_EQ(list->currentItem()->text(1), QStringLiteral("Далеко внизу"));
     c->close();
 }
 

@@ -14,6 +14,9 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <utility>
+
 namespace ui {
 
 using platform::FromCp1251;
@@ -79,6 +82,12 @@ TFormComments::TFormComments(TFormMain *main, const core::TCollection &collectio
 }
 
 void TFormComments::Refresh() {
+    std::optional<std::pair<std::string, int32_t>> current;
+    if (QTreeWidgetItem *item = m_list->currentItem()) {
+        const auto index = static_cast<size_t>(item->data(kTitle, Qt::UserRole).toInt());
+        if (index < m_rows.size())
+            current = {m_rows[index].Base, m_rows[index].Number};
+    }
     const core::TCommentOverview overview = core::CommentOverview(
         m_collection, m_collection.WorkFolder, core::ContentsTexts(m_collection, m_collection.LayoutRecords),
         core::CommentPictureName(m_collection.CommentPicturePath));
@@ -97,6 +106,19 @@ void TFormComments::Refresh() {
         item->setData(kTitle, Qt::UserRole, static_cast<int>(i));
     }
     ApplyFilter();
+    for (size_t i = 0; current && i < m_rows.size(); ++i) {
+        QTreeWidgetItem *item = m_list->topLevelItem(static_cast<int>(i));
+        if (m_rows[i].Base == current->first && m_rows[i].Number == current->second && !item->isHidden()) {
+            m_list->setCurrentItem(item);
+            break;
+        }
+    }
+}
+
+void TFormComments::changeEvent(QEvent *event) {
+    TMSForm::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Refresh();
 }
 
 void TFormComments::ApplyFilter() {

@@ -33,7 +33,8 @@ public:
     QLabel *Status() const { return m_status; }
     const std::vector<core::TCommentRow> &Rows() const { return m_rows; }
 
-    // Reads every comment of the work folder again; the filter stays.
+    // Reads every comment of the work folder again; the filter and the current comment stay. Also
+    // runs whenever the window becomes active, so comments added meanwhile show up.
     void Refresh();
     // Shows the rows that hold the filter's text; the first of them becomes current.
     void ApplyFilter();
@@ -44,6 +45,7 @@ public:
     std::function<void(const std::string &path, int number)> OnOpenComment;
 
 protected:
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 

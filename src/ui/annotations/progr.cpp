@@ -24,6 +24,8 @@ constexpr int kBarHeight = 17;
 TProgr::TProgr(TFormMain *main)
     : TMSForm(main, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_main(main) {
     setObjectName(QStringLiteral("Progr"));
+    // The focus stays where it is, so that Esc still reaches the text being marked.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(texts::ProgressTitle());
     setFixedSize(kWidth, kHeight);
     m_bar = new QProgressBar(this);
