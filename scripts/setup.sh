@@ -9,7 +9,7 @@ packages=(
     build-essential cmake ninja-build pkg-config git python3
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6 libgl-dev
     zlib1g-dev
-    xvfb xauth imagemagick
+    xvfb xauth imagemagick xdotool
     poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf
     fonts-dejavu-core fonts-liberation
     libreoffice-writer-nogui python3-uno

@@ -120,12 +120,20 @@ const std::u16string &THtmlDocument::DisplayedText() {
     return m_displayed;
 }
 
-int THtmlDocument::SourcePos(int displayPos) {
+const core::TSourceMap &THtmlDocument::Map() {
     if (!m_mapValid) {
         m_map = core::TSourceMap(m_source, DisplayedText());
         m_mapValid = true;
     }
-    return m_map.SourcePos(displayPos);
+    return m_map;
+}
+
+int THtmlDocument::SourcePos(int displayPos) {
+    return Map().SourcePos(displayPos);
+}
+
+int THtmlDocument::DisplayPos(int sourcePos) {
+    return Map().DisplayPos(sourcePos);
 }
 
 int THtmlDocument::FindText(const std::string &what, int from, bool wholeWord, bool matchCase) {

@@ -52,6 +52,8 @@ public:
     const std::u16string &DisplayedText();
     // Byte position in Source() of the displayed character at a document position, or -1.
     int SourcePos(int displayPos);
+    // The first document position whose character comes from sourcePos or behind it, or -1.
+    int DisplayPos(int sourcePos);
     // Start of the first hit at or after `from` by the find rule of core/viewer/find_rule.h, or -1.
     // Lines are those of the current layout; a block not laid out counts as one line.
     int FindText(const std::string &what, int from, bool wholeWord, bool matchCase);
@@ -69,6 +71,7 @@ protected:
     QVariant loadResource(int type, const QUrl &name) override;
 
 private:
+    const core::TSourceMap &Map();
     void SetSource(std::string html);
     void Invalidate();
 

@@ -303,6 +303,23 @@ void THtmlViewer::mouseMoveEvent(QMouseEvent *event) {
     QTextBrowser::mouseMoveEvent(event);
 }
 
+int THtmlViewer::PictureAt(const QPoint &viewportPoint, QString *source, QString *alt) const {
+    const int pos = CharPosAt(viewportPoint);
+    if (pos < 0)
+        return -1;
+    QTextCursor c(m_doc);
+    c.setPosition(pos);
+    c.setPosition(pos + 1, QTextCursor::KeepAnchor);
+    const QTextCharFormat format = c.charFormat();
+    if (!format.isImageFormat())
+        return -1;
+    if (source)
+        *source = format.toImageFormat().name();
+    if (alt)
+        *alt = format.property(QTextFormat::ImageAltText).toString();
+    return pos;
+}
+
 void THtmlViewer::contextMenuEvent(QContextMenuEvent *event) {
     if (!isSignalConnected(QMetaMethod::fromSignal(&THtmlViewer::RightClicked))) {
         QTextBrowser::contextMenuEvent(event);
@@ -310,18 +327,18 @@ void THtmlViewer::contextMenuEvent(QContextMenuEvent *event) {
     }
     QString source;
     QString alt;
-    const int pos = CharPosAt(event->pos());
-    if (pos >= 0) {
-        QTextCursor c(m_doc);
-        c.setPosition(pos);
-        c.setPosition(pos + 1, QTextCursor::KeepAnchor);
-        const QTextCharFormat format = c.charFormat();
-        if (format.isImageFormat()) {
-            source = format.toImageFormat().name();
-            alt = format.property(QTextFormat::ImageAltText).toString();
-        }
-    }
+    PictureAt(event->pos(), &source, &alt);
     emit RightClicked(event->globalPos(), source, alt);
+}
+
+void THtmlViewer::mouseReleaseEvent(QMouseEvent *event) {
+    QTextBrowser::mouseReleaseEvent(event);
+    const QPoint at = event->position().toPoint();
+    const int picture = PictureAt(at);
+    if (picture >= 0)
+        emit PictureClicked(event->button(), picture);
+    else
+        emit MouseReleased(event->button(), at);
 }
 
 } // namespace platform

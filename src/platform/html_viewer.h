@@ -14,11 +14,13 @@
 //   find       Find(text, wholeWord, matchCase): from the caret; a hit is selected, the caret
 //              goes behind it, and a hit above the view or less than 20 pixels above its bottom is
 //              scrolled into the vertical middle.
-//   mapping    SourcePos(displayPos): byte position in Source, -1 when none.
+//   mapping    SourcePos(displayPos): byte position in Source, -1 when none; DisplayPos(sourcePos):
+//              the first displayed character from there on.
 //   defaults   DefFontName, DefFontColor, DefBackground, DefFontSize: used where a page sets none.
 //   links      a click emits LinkClicked; with FollowLinks on (the default) the viewer loads the
 //              target itself (through LoadFile, so the history moves) and scrolls to its anchor.
-//   mouse      MouseMoved (viewport point) and RightClicked (with the picture under the mouse).
+//   mouse      MouseMoved (viewport point), RightClicked (with the picture under the mouse), and after a
+//              button is released MouseReleased, or PictureClicked when it was released on a picture.
 // Printing later uses document() (a QTextDocument that can be printed or laid out on pages),
 // CurrentFile and LastPictureSize.
 #include "platform/html_document.h"
@@ -76,6 +78,10 @@ public:
 
     bool Find(const std::string &text, bool wholeWord, bool matchCase);
     int SourcePos(int displayPos) { return m_doc->SourcePos(displayPos); }
+    int DisplayPos(int sourcePos) { return m_doc->DisplayPos(sourcePos); }
+    // Document position of the picture at a viewport point, -1 when there is none; its source and
+    // alternative text when asked for.
+    int PictureAt(const QPoint &viewportPoint, QString *source = nullptr, QString *alt = nullptr) const;
 
     QString DefFontName() const { return m_fontName; }
     void SetDefFontName(const QString &name);
@@ -104,10 +110,15 @@ signals:
     // pictureSource and pictureAlt are empty unless the click hit a picture (Windows-1251 text
     // converted to QString).
     void RightClicked(const QPoint &globalPoint, const QString &pictureSource, const QString &pictureAlt);
+    // A mouse button went up over the text (the selection is already made) ...
+    void MouseReleased(Qt::MouseButton button, const QPoint &viewportPoint);
+    // ... or over a picture, at its document position.
+    void PictureClicked(Qt::MouseButton button, int displayPos);
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     struct TEntry {

@@ -34,6 +34,7 @@ TEST(ClassifyCommand, namesInAnyCase_inTheDispatchOrder) {
         {"showabout", {TDispatch::ShowAbout, 0}},
         {"showoptions", {TDispatch::ShowOptions, 0}},
         {"showfind", {TDispatch::ShowFind, 0}},
+        {"ShowComments", {TDispatch::ShowComments, 0}},
         // Names that buttons may carry but nothing handles, and unknown names.
         {"zoom", {TDispatch::None, 0}},
         {"appendtofavorite", {TDispatch::None, 0}},

@@ -161,3 +161,26 @@ TEST(TSourceMap, displayUnlikeItsSource_endsWithoutMatchesInsteadOfSearchingFore
     EXPECT_EQ(map.SourcePos(0), -1);
     EXPECT_EQ(map.SourcePos(199999), -1);
 }
+
+TEST(TSourceMap, displayPos_leadsBackFromTheSourceToTheFirstCharacterFromThere) {
+    // Displayed: "а", picture, "б", separator, "в".
+    const std::string html = W("<p>а<img src=x>б</p><p>в</p>");
+    const std::u16string displayed = u"а\uFFFCб\u2029в";
+    const core::TSourceMap map(html, displayed);
+    struct Case {
+        const char *name;
+        int source;
+        int display;
+    };
+    const Case cases[] = {
+        {"a letter", 3, 0},
+        {"the picture's '<'", 4, 1},
+        {"inside its tag: the next character", 6, 2},
+        {"a closing tag: the next block", 16, 4},
+        {"behind the last character", static_cast<int>(html.size()), -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(map.DisplayPos(c.source), c.display);
+    }
+}

@@ -155,9 +155,10 @@ TEST(MainControl, buttonClick_dispatchesItsCommandWithItsScreenRect_andShowInfoO
     QMenu *menu = w->MainControl()->InfoMenu();
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
     EXPECT_EQ(menu->pos(), QPoint(tl.x(), tl.y() + 64));
-    ASSERT_EQ(menu->actions().size(), 2);
+    ASSERT_EQ(menu->actions().size(), 3);
     EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Помощь"));
-    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("О программе"));
+    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("Все комментарии"));
+    EXPECT_EQ(menu->actions()[2]->text(), QStringLiteral("О программе"));
     menu->hide();
     menu->actions()[0]->trigger();
     ASSERT_EQ(d.matches.size(), 2);

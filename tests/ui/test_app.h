@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <QTemporaryDir>
 
 // Message boxes of the program land here instead of blocking the test.
 inline QStringList &ShownMessages() {
@@ -16,6 +17,9 @@ inline QApplication &TestApp() {
     static char name[] = "ui_tests";
     static char *argv[] = {name, nullptr};
     static QApplication *app = [] {
+        // The default work folder lies in the user's data folder: tests get one of their own.
+        static QTemporaryDir dataHome;
+        qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
         auto *a = new QApplication(argc, argv);
         platform::SetMessageHandler([](platform::TMessageKind, const QString &text) { ShownMessages() << text; });
         return a;

@@ -48,6 +48,7 @@ TCommandMatch ClassifyCommand(std::string_view name) {
         {"deletefromfavorite", TDispatch::DeleteFromFavorite},
         {"printtext", TDispatch::PrintText},
         {"titulwizard", TDispatch::TitulWizard},
+        {"showcomments", TDispatch::ShowComments},
     };
     for (const Entry &e : kBefore)
         if (SameCommand(name, e.Name))

@@ -34,6 +34,7 @@ enum class TDispatch {
     DeleteFromFavorite,
     PrintText,
     TitulWizard,
+    ShowComments,
 };
 
 struct TCommandMatch {
@@ -46,7 +47,8 @@ struct TCommandMatch {
 // What the dispatcher does with a name, in its order: "showhelp", "showtext", "showfind",
 // "showoptions", "showinfo", "showabout", "nextchapter", "prevchapter", any name holding
 // "showtree", "showfonttreetext", "backtext", "forwardtext", "showhistory", "showfavorite",
-// "deletefromfavorite", "printtext", "titulwizard". Anything else: None.
+// "deletefromfavorite", "printtext", "titulwizard", and the comments window's "showcomments".
+// Anything else: None.
 TCommandMatch ClassifyCommand(std::string_view name);
 
 inline bool SameCommand(std::string_view a, std::string_view b) {

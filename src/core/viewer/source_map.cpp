@@ -112,4 +112,12 @@ int TSourceMap::SourcePos(int displayPos) const {
     return m_pos[static_cast<size_t>(displayPos)];
 }
 
+int TSourceMap::DisplayPos(int sourcePos) const {
+    // Source positions grow along the display; characters without one are passed over.
+    for (size_t d = 0; d < m_pos.size(); ++d)
+        if (m_pos[d] >= sourcePos)
+            return static_cast<int>(d);
+    return -1;
+}
+
 } // namespace core

@@ -24,6 +24,9 @@ public:
     // collapsed run. -1 for separators, characters the source does not hold, and positions out of
     // range.
     int SourcePos(int displayPos) const;
+    // The first displayed character that comes from sourcePos or from behind it: the way back from
+    // a source position (a comment mark's '<' gives its picture). -1 when none does.
+    int DisplayPos(int sourcePos) const;
     size_t Size() const { return m_pos.size(); }
 
 private:

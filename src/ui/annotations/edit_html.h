@@ -1,19 +1,31 @@
 #pragma once
-// The annotation editor of a text window. For now it keeps the HTML source of the shown document,
-// opens documents with the look they take (contents pages their fixed one, every other document
-// the reader's text defaults), and serves the display settings: text colour, background colour
-// and font size. Comments and search marks join it later.
+// The annotation editor of a text window. It keeps the HTML source of the shown document with the
+// reader's comments put in as small pictures (comment marks), stores the comments in the work
+// folder, marks the hits of a search in colour, and serves the display settings: text colour,
+// background colour and font size.
+//
+// Comments and anchors: core/annotations (comment_file.h, anchor_file.h, comment_anchors.h). The
+// anchors of the shown document are written whenever a comment is added or deleted, and again
+// when the document is left or the editor goes away, so a crash loses no comment.
+#include "core/annotations/annotation_names.h"
+#include "core/annotations/comment_anchors.h"
+#include "core/annotations/search_marks.h"
 #include "core/text_window/view_settings.h"
 
 #include "ui/controls/share_types.h"
 
 #include <QColor>
+#include <QCursor>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 class THtmlViewer;
@@ -21,6 +33,7 @@ class THtmlViewer;
 
 namespace core {
 class TCollection;
+class TProgressSink;
 struct TGeneralOptions;
 } // namespace core
 
@@ -29,11 +42,13 @@ namespace ui {
 class TEditHTML;
 class TFormMain;
 
-// The editors of every text window: a change of the view settings redraws them all.
+// The editors of every text window: a change of the view settings redraws them all. The group also
+// knows the collection and the names of the annotation files of its texts.
 class TEditorGroup {
 public:
-    explicit TEditorGroup(core::TGeneralOptions &options) : Options(options) {}
+    explicit TEditorGroup(core::TCollection &collection);
 
+    core::TCollection &Collection;
     core::TGeneralOptions &Options;
 
     void Add(TEditHTML *editor) { m_editors.append(editor); }
@@ -44,20 +59,27 @@ public:
     // While ApplyViewSettings moves the spin buttons: those moves are no changes of the user's.
     bool Applying() const { return m_applying; }
 
+    // The base names of the annotation files, from every text of the contents lists (read when
+    // first asked).
+    const core::TAnnotationNames &Names();
+
 private:
     QList<TEditHTML *> m_editors;
     bool m_applying = false;
+    std::unique_ptr<core::TAnnotationNames> m_names;
 };
 
 class TEditHTML : public QObject {
     Q_OBJECT
 public:
     // Takes over the clicks of the buttons "insertcomment", "setcolortext" and "setcolorfon", of the
-    // popup entry "delcomment", and the size edit and spin button (each may be missing).
-    // group: the editors of all text windows (it must outlive this one); it also carries the options.
+    // popup entry "delcomment", the size edit and spin button (each may be missing), and the
+    // viewer's mouse and keys. group: the editors of all text windows (it must outlive this one).
+    // main gives the comment window, the cursors and the progress window (may be null: no comments).
     TEditHTML(QObject *owner, TEditorGroup &group, TFormMain *main, platform::THtmlViewer *viewer,
               const QList<TMSeSkinItem *> &popupItems, TMSeSkinEdit *sizeEdit, TMSeSkinSpinButton *sizeSpin,
               const QList<TMSeSkinButton *> &buttons);
+    // Saves the anchors of the shown document.
     ~TEditHTML() override;
 
     platform::THtmlViewer *FrameViewer = nullptr;
@@ -68,15 +90,25 @@ public:
     TMSeSkinSpinButton *SizeSpinButton = nullptr;
     TMSeSkinEdit *SizeEdit = nullptr;
 
-    bool CommentMode = false;
-    bool StopMarking = false;
-    std::string Source;      // the HTML source of the shown document
-    std::string CurrentFile; // its program path
+    std::string CommentPicture; // file name of the comment picture, as the marks name it
+    bool HitsShown = false;     // search marks are in Source; Backup holds it without them
+    bool StopMarking = false;   // Esc: the marking of hits ends
+    bool Changed = false;       // the anchors differ from the anchor file
+    bool CommentMode = false;   // the next click into the text places a comment
+    std::string Source;         // the HTML source of the shown document, comment marks included
+    std::string CurrentFile;    // its program path
+    std::filesystem::path WorkDir;
+    int SelStart = 0;          // position in Source of the click or selection
+    int SelLength = 0;         // length in Source of the selection
+    std::string Backup;        // Source before the search marks
+    core::TCommentMarks Marks; // the anchors of the shown document
+    const std::vector<core::TCommentAnchor> &Anchors() const { return Marks.Anchors; }
 
-    // Loads the document with the look it takes; false when the viewer cannot read it (the shown
-    // document then stays).
+    // Loads the document with the look it takes and its comments; false when the viewer cannot
+    // read it (the shown document then stays).
     bool OpenDocument(const std::string &path);
-    // Adopts the viewer's current document: its source and its file.
+    // Adopts the viewer's current document: its source and its file. A document other than the one
+    // whose comments are in Source (reached through a link, say) gets its own comments.
     void TakeUpDocument();
     // Shows Source in the viewer with the current defaults, keeping the scroll position.
     void RenderSource();
@@ -88,9 +120,44 @@ public:
     void ApplyViewSettings() { m_group.ApplyViewSettings(); }
     TEditorGroup &Group() const { return m_group; }
 
+    // The annotation files of the shown document.
+    std::filesystem::path AnchorFile() const;
+    std::filesystem::path CommentFile() const;
+
+    // Puts the stored comments of the shown document into Source.
+    void LoadAnnotations();
+    // Writes the anchors when they changed; false (and a message) when that failed, and they stay
+    // changed. Never writes over an anchor file that could not be read.
+    bool SaveAnchors();
+    // core::PictureAt of Source at SelStart.
+    int PictureAt(bool startWanted) const;
+    // The text's cursor: the comment cursor in comment mode, otherwise the viewer's own.
+    void UpdateCursor();
+    // Places a new comment at SelStart in comment mode (its window is shown first).
+    void InsertComment();
+    // The next number of the comment file, -1 when it cannot be issued (the reader is told).
+    int NextCommentNumber();
+    // Shows comment N in the comment window; true when it was stored with OK.
+    bool EditComment(int number);
+    // The comment mark at SelStart (or right before it): edited, or deleted when deleting.
+    void OpenCommentAt(bool deleting);
+    // The number in "Комментарий$N$" of text, -1 when none.
+    int CommentNumberOf(const std::string &text) const;
+    // Removes N's block from the comment file; false when that failed (the reader is told).
+    bool DeleteComment(int number);
+    // Scrolls the view to the mark of comment N; false when the document has none.
+    bool ShowComment(int number);
+
+    // Marks every hit of the words (Windows-1251) in the text, in the colours of the options.
+    void HighlightHits(const std::vector<std::string> &words, bool matchCase, bool wholeWord);
+    // Takes the search marks out again; true when there were some.
+    bool ClearHighlights();
+    bool Marking() const { return m_marking; }
+
     void BtnColorFontClick();
     void BtnColorBackClick();
     void BtnCommClick();
+    void DelCommClick();
     // A new spin button position: 8 to 48 becomes DefFontSize, any other is refused; either way
     // ApplyViewSettings runs.
     void SizeSpinChange(int position);
@@ -99,10 +166,24 @@ public:
     void SizeEditChange();
     void SizeEditDone();
 
+    // The viewer's events.
+    void ViewerMouseUp(Qt::MouseButton button);
+    void ViewerPictureClick(Qt::MouseButton button, int displayPos);
+    void ViewerMouseMove(const QPoint &viewportPoint);
+    void ViewerRightClick(const QPoint &globalPoint);
+
     // The colour dialog; tests put their own answer here. nullopt: cancelled.
     std::function<std::optional<QColor>(const QColor &initial, const QString &title)> ChooseColor;
-    // The comment commands of the comment issue.
-    std::function<void()> OnDelComment;
+    // The comment window for comment N with its lines; the lines typed on OK, nullopt on Cancel.
+    // Tests put their own answer here.
+    std::function<std::optional<std::vector<std::string>>(int number, const std::vector<std::string> &lines)>
+        AskComment;
+    // After the search marks went away (the search window starts its walk anew).
+    std::function<void()> OnHighlightsCleared;
+    // The progress window of long markings (null: the main window's).
+    core::TProgressSink *Progress = nullptr;
+    // How often the marking lets events in (Esc among them) and moves the progress bar.
+    int64_t PumpIntervalMs = 30;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -111,12 +192,31 @@ private:
     void SetViewerDefaults(const core::TViewSettings &settings);
     bool ViewerKeyDown(QKeyEvent *event);
     void SetAnnotationControlsEnabled(bool enabled);
+    std::string BaseName() const;
+    // Source positions of the viewer's selection; false when its start has none.
+    bool MapSelection(int displayStart, int displayLength);
+    void ShowProblem(const std::string &text) const;
+    // Search marks gone without a reload (the document changed, or the marking stopped).
+    void DropHighlights();
+    void LoadSource(const std::string &html);
+    void ShowCommentCursor(bool shown);
+    void HideDelComm();
+    // One past the source of the displayed character that starts at pos (a whole entity or tag).
+    int SourceEndOf(int pos) const;
 
     TEditorGroup &m_group;
     core::TGeneralOptions &m_options;
     TFormMain *m_main;
     QList<TMSeSkinItem *> m_popupItems;
     bool m_inSpinChange = false;
+    std::string m_annotationsOf; // the document whose comments are in Source and Marks
+    bool m_maySave = true;       // false: its anchor file could not be read
+    std::string m_problem;       // why, for the reader
+    bool m_marking = false;
+    int m_rightClickDisplay = -1;      // document position of the picture last right-clicked
+    QPointer<QWidget> m_messageParent; // the viewer while it lives (it may go before the editor)
+    QCursor m_viewerCursor;
+    bool m_commentCursorShown = false;
 };
 
 } // namespace ui

@@ -10,6 +10,9 @@
 #include "platform/qt_text.h"
 #include "platform/single_instance.h"
 
+#include "ui/annotations/comment_form.h"
+#include "ui/annotations/form_comments.h"
+#include "ui/annotations/progr.h"
 #include "ui/controls/align_layout.h"
 #include "ui/controls/ui_texts.h"
 #include "ui/favorites/favorite_control.h"
@@ -112,7 +115,8 @@ void TFormMain::FormCreate() {
     };
     m_textWindows = new TFormTextControl(this, m_collection);
     m_options->OnRestoreText = [this] { m_textWindows->RestoreTextDefaults(); };
-    // The search and comment windows join here.
+    // The search window joins here.
+    m_commentForm = new TCommentForm(this, m_collection, m_cursors);
     m_favorites = new TFavoriteControl(this, m_settings, *m_messages, EntryHost(false));
     m_visited = new TTextVisited(this, m_settings, m_collection.Options, *m_messages, EntryHost(true));
     m_textWindows->OnAddFavorite = [this](int idnf, int section, const std::string &file, const std::string &title) {
@@ -126,7 +130,7 @@ void TFormMain::FormCreate() {
     m_textWindows->OnPrintText = [this](TTextControl *w) { m_output->Print(w); };
     m_textWindows->OnPreviewText = [this](TTextControl *w) { m_output->Preview(w); };
     m_textWindows->OnExportText = [this](TTextControl *w) { m_output->Export(w); };
-    // The progress window joins here.
+    m_progr = new TProgr(this);
     m_titulWizard = new TTitulWizard(m_settings, this);
 
     setMinimumSize(700, 300);
@@ -237,6 +241,9 @@ void TFormMain::DispatchCommand(const std::string &name, const TScreenRect &rect
         if (m_textWindows)
             m_textWindows->PrintText();
         break;
+    case core::TDispatch::ShowComments:
+        ShowComments();
+        break;
     default:
         // The other commands reach controllers that are not part of this window yet.
         break;
@@ -288,6 +295,29 @@ void TFormMain::OpenText(const std::string &path, const std::string &caption) {
         OnOpenText(path, caption);
     if (m_textWindows)
         m_textWindows->OpenText(path, caption);
+}
+
+TFormComments *TFormMain::Comments() const {
+    return static_cast<TFormComments *>(m_comments.data());
+}
+
+void TFormMain::ShowComments() {
+    if (!m_comments) {
+        auto *comments = new TFormComments(this, m_collection);
+        comments->OnOpenComment = [this](const std::string &path, int number) {
+            OpenText(path, {});
+            if (m_textWindows)
+                m_textWindows->ShowComment(number);
+            raise();
+            activateWindow();
+        };
+        m_comments = comments;
+    }
+    TFormComments *comments = Comments();
+    comments->Refresh();
+    comments->show();
+    comments->raise();
+    comments->activateWindow();
 }
 
 void TFormMain::changeEvent(QEvent *e) {

@@ -4,6 +4,8 @@
 #include "core/commands/commands.h"
 #include "core/settings/settings_store.h"
 
+#include "platform/cursor_list.h"
+
 #include "ui/controls/screen_rect.h"
 #include "ui/controls/share_types.h"
 
@@ -27,10 +29,13 @@ class TTextOutput;
 class TTitulWizard;
 class TTextVisited;
 struct TFavoriteHost;
+class TCommentForm;
+class TFormComments;
 class TFormOptions;
 class TFormTextControl;
 class TFormTreeControl;
 class TMainControl;
+class TProgr;
 
 // A command posted to the main window from anywhere in the process.
 class TCommandEvent : public QEvent {
@@ -89,6 +94,13 @@ public:
     TTitulWizard *TitulWizard() const { return m_titulWizard; }
     // Messages of the controllers (core texts, Windows-1251) shown in message boxes.
     core::TMessageSink &Messages() { return *m_messages; }
+    TCommentForm *CommentForm() const { return m_commentForm; }
+    TProgr *Progr() const { return m_progr; }
+    // The program's own cursors by number (the comment window registers them).
+    platform::TCursorList &Cursors() { return m_cursors; }
+    // "showcomments": the list of every comment of the collection, made when first asked for.
+    void ShowComments();
+    TFormComments *Comments() const;
 
     // Opens a text path (relative to the program folder, "=" scroll position allowed) in the first
     // text window.
@@ -131,6 +143,10 @@ private:
     TTextOutput *m_output = nullptr;
     TTitulWizard *m_titulWizard = nullptr;
     std::unique_ptr<core::TMessageSink> m_messages;
+    platform::TCursorList m_cursors;
+    TCommentForm *m_commentForm = nullptr;
+    TProgr *m_progr = nullptr;
+    QPointer<QWidget> m_comments; // a TFormComments
     QPointer<QWidget> m_help;
     QList<QPointer<QWidget>> m_childForms;
     QPoint m_lastPos;

@@ -2,6 +2,7 @@
 
 #include "core/collection/collection.h"
 
+#include "ui/annotations/annotation_texts.h"
 #include "ui/controls/align_layout.h"
 #include "ui/controls/layout_buttons.h"
 #include "ui/controls/ui_texts.h"
@@ -35,13 +36,25 @@ TMainControl::TMainControl(TFormMain *owner, const core::TCollection &collection
 
     m_menu = new QMenu(owner);
     m_menu->setObjectName(QStringLiteral("InfoMenu"));
-    const std::pair<QString, std::string> items[] = {{texts::HelpMenuItem(), "showhelp"},
-                                                     {texts::AboutMenuItem(), "showabout"}};
-    for (const auto &[caption, command] : items) {
+    struct TInfoItem {
+        QString Caption;
+        std::string Command;
+        QKeySequence Shortcut;
+    };
+    const TInfoItem items[] = {{texts::HelpMenuItem(), "showhelp", {}},
+                               {texts::CommentsMenuItem(), "showcomments", QKeySequence(Qt::CTRL | Qt::Key_K)},
+                               {texts::AboutMenuItem(), "showabout", {}}};
+    for (const auto &[caption, command, shortcut] : items) {
         auto *item = new TMSeSkinItem(caption, m_menu);
         item->Data = command;
         connect(item, &QAction::triggered, this, &TMainControl::ItemClick);
         m_menu->addAction(item);
+        if (!shortcut.isEmpty()) {
+            // The shortcut works in the whole main window, not only while the menu is open.
+            item->setShortcut(shortcut);
+            item->setShortcutContext(Qt::WindowShortcut);
+            owner->addAction(item);
+        }
     }
 
     // Apply the layout: panels take their rectangles and edges, buttons their bounds.

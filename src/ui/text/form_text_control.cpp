@@ -17,7 +17,7 @@
 namespace ui {
 
 TFormTextControl::TFormTextControl(TFormMain *main, core::TCollection &collection)
-    : QObject(main), m_main(main), m_collection(collection), m_editors(collection.Options) {
+    : QObject(main), m_main(main), m_collection(collection), m_editors(collection) {
     setObjectName(QStringLiteral("FormTextControl"));
 }
 
@@ -59,6 +59,11 @@ void TFormTextControl::RestoreTextDefaults() {
         editor->SetSpinPosition(m_collection.Options.DefFontSize + 1);
         editor->SetSpinPosition(m_collection.Options.DefFontSize - 1);
     }
+}
+
+bool TFormTextControl::ShowComment(int number) {
+    TTextControl *w = ActiveWindow();
+    return w && w->Annotations()->ShowComment(number);
 }
 
 std::string TFormTextControl::ShownFileName() const {

@@ -38,6 +38,8 @@ public:
     // The options' "restore text defaults": every window's spin button goes to DefFontSize + 1 and
     // then to DefFontSize - 1, each step storing its position and redrawing every window.
     void RestoreTextDefaults();
+    // Scrolls the active window to the mark of comment N of its document; false when it has none.
+    bool ShowComment(int number);
     // File name without folder of the document in the first text window; empty when none.
     std::string ShownFileName() const;
 

@@ -85,6 +85,19 @@ QList<QIcon> TextImageList() {
         p.drawLine(QPointF(14, 7), QPointF(17, 10));
         p.drawLine(QPointF(14, 13), QPointF(17, 10));
     });
+    list << Draw([](QPainter &p) { // all comments: two bubbles, one behind the other
+        p.setBrush(QColor(214, 228, 244));
+        p.drawRoundedRect(QRectF(6.5, 1.5, 11, 8), 2.5, 2.5);
+        p.setBrush(QColor(255, 244, 214));
+        QPainterPath bubble;
+        bubble.addRoundedRect(QRectF(1.5, 6.5, 12, 8), 2.5, 2.5);
+        bubble.moveTo(4, 14.5);
+        bubble.lineTo(3.5, 17.5);
+        bubble.lineTo(7.5, 14.5);
+        p.drawPath(bubble.simplified());
+        for (qreal y : {9.0, 11.5})
+            p.drawLine(QPointF(4, y), QPointF(11, y));
+    });
     return list;
 }
 

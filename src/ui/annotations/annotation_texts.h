@@ -1,0 +1,51 @@
+#pragma once
+// The texts of the comment windows, the progress window and the comments list.
+#include <QString>
+
+namespace ui::texts {
+
+inline QString ProgressTitle() {
+    return QStringLiteral("Вносятся изменения");
+}
+inline QString CommentTitle() {
+    return QStringLiteral("Комментарий");
+}
+inline QString AcceptCommentHint() {
+    return QStringLiteral("Сохранить комментарий");
+}
+inline QString DeclineCommentHint() {
+    return QStringLiteral("Отказаться от изменений");
+}
+inline QString CommentCharsUnstorable(const QString &chars) {
+    return QStringLiteral("Эти знаки нельзя сохранить в комментарии: %1\nЗамените или удалите их.").arg(chars);
+}
+inline QString CommentsTitle() {
+    return QStringLiteral("Все комментарии");
+}
+inline QString CommentsMenuItem() {
+    return QStringLiteral("Все комментарии");
+}
+inline QString CommentsFilterHint() {
+    return QStringLiteral("Отбор: часть названия, комментария или предложения");
+}
+inline QString CommentsColumnText() {
+    return QStringLiteral("Работа");
+}
+inline QString CommentsColumnComment() {
+    return QStringLiteral("Комментарий");
+}
+inline QString CommentsColumnSentence() {
+    return QStringLiteral("Место в тексте");
+}
+inline QString CommentsNone() {
+    return QStringLiteral("Комментариев пока нет. Нажмите кнопку «Вставить комментарий» и щёлкните в тексте.");
+}
+inline QString CommentsCount(int shown, int total) {
+    return shown == total ? QStringLiteral("Комментариев: %1").arg(total)
+                          : QStringLiteral("Показано %1 из %2").arg(shown).arg(total);
+}
+inline QString CommentTextMissing(const QString &base) {
+    return QStringLiteral("Текст комментариев «%1» не найден в оглавлении коллекции.").arg(base);
+}
+
+} // namespace ui::texts

@@ -1,0 +1,70 @@
+#pragma once
+// TCommentForm: the small window in which the reader writes or changes the text of one comment.
+// The main window makes it once; the annotation editor fills it, shows it modally and reads the
+// text back after OK. Making it also registers the annotation cursors 101 to 104.
+#include "ui/controls/share_types.h"
+
+#include <QPlainTextEdit>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace core {
+class TContentSource;
+}
+
+namespace platform {
+class TCursorList;
+}
+
+namespace ui {
+
+class TFormMain;
+
+// The cursor the text shows in comment mode and over comment marks.
+inline constexpr int kCommentCursor = 103;
+
+class TCommentForm : public TMSForm {
+    Q_OBJECT
+public:
+    // Glyphs and cursors come from files; the cursors are registered in cursors. main (may be null)
+    // takes the window among its attached windows and answers F1.
+    TCommentForm(TFormMain *main, const core::TContentSource &files, platform::TCursorList &cursors);
+
+    QPlainTextEdit *Memo() const { return m_memo; }
+    TMSeSkinSpeedButton *AcceptButton() const { return m_accept; }
+    TMSeSkinSpeedButton *DeclineButton() const { return m_decline; }
+
+    // The memo's lines (Windows-1251): one per line break typed; an empty memo has none.
+    std::vector<std::string> Lines() const;
+    void SetLines(const std::vector<std::string> &lines);
+
+    // Shows the lines modally; the lines typed when closed with OK, nullopt for Cancel, Esc or the
+    // Close icon.
+    std::optional<std::vector<std::string>> Edit(const std::vector<std::string> &lines);
+
+    // The accept button: closes with OK, unless the text holds characters that Windows-1251 lacks;
+    // the reader is then told which, and goes on writing.
+    void Accept();
+    // The distinct characters of text that a comment file cannot hold.
+    static QString Unstorable(const QString &text);
+
+    // The four cursor files, in the order of their ids 101, 102, 103, 104.
+    static const std::vector<std::string> &CursorFiles();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool HandleKey(QKeyEvent *event);
+    void LoadCursors(const core::TContentSource &files, platform::TCursorList &cursors);
+
+    TFormMain *m_main;
+    QPlainTextEdit *m_memo = nullptr;
+    TMSeSkinSpeedButton *m_accept = nullptr;
+    TMSeSkinSpeedButton *m_decline = nullptr;
+};
+
+} // namespace ui

@@ -1,0 +1,400 @@
+// The annotation editor of a text window: comments placed, edited and deleted with the mouse and
+// the popup, their files, search marks, and what happens when the files cannot be written.
+#include "comments_fixture.h"
+
+#include "core/annotations/comment_mark.h"
+#include "core/common/message_sink.h"
+
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include <gtest/gtest.h>
+
+using commentfx::CommentRun;
+using commentfx::W;
+
+namespace {
+
+size_t Count(const std::string &text, const std::string &what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+std::vector<std::string> WL(std::initializer_list<const char *> utf8) {
+    std::vector<std::string> out;
+    for (const char *s : utf8)
+        out.push_back(W(s));
+    return out;
+}
+
+// Every anchor points at its own mark in the source.
+void ExpectAnchorsAtTheirMarks(const ui::TEditHTML *e) {
+    for (const core::TCommentAnchor &a : e->Anchors()) {
+        SCOPED_TRACE(a.Number);
+        EXPECT_EQ(core::CommentMarkAt(e->Source, a.Position), a.Number);
+        EXPECT_EQ(a.Length, static_cast<int32_t>(core::CommentMark(a.Number, "comment.gif").size()));
+    }
+}
+
+const std::string kAlpha = "Works\\alpha.htm";
+
+} // namespace
+
+TEST(CommentEditor, firstComment_throughTheButtonAndAClick_writesBothFilesAtOnce_andShowsTheMark) {
+    CommentRun t;
+    t.Start();
+    t.Open(kAlpha);
+    ui::TEditHTML *e = t.Editor();
+    EXPECT_TRUE(e->BtnComm->isEnabled());
+    const int pos = t.PositionOf("труд");
+    t.InsertAt(pos, WL({"Мой первый", "комментарий"}));
+
+    ASSERT_EQ(t.asked.size(), 1u);
+    EXPECT_EQ(t.asked[0].first, 1);
+    EXPECT_TRUE(t.asked[0].second.empty()) << "a new comment starts empty";
+    EXPECT_EQ(t.CommentLines(kAlpha),
+              (std::vector<std::string>{"1", "%%%%%", "0", "%%%%%", "1", W("Мой первый"), W("комментарий")}));
+    // Written before the text is left: a crash now loses nothing.
+    const auto onDisk = t.AnchorsOnDisk(kAlpha);
+    ASSERT_EQ(onDisk.size(), 1u);
+    EXPECT_EQ(onDisk[0].Number, 1);
+    EXPECT_EQ(onDisk, e->Anchors());
+    const std::string mark = core::CommentMark(1, "comment.gif");
+    EXPECT_EQ(e->Source.substr(static_cast<size_t>(onDisk[0].Position), mark.size() + 4), mark + W("труд"));
+    ExpectAnchorsAtTheirMarks(e);
+    const auto marks = t.MarkPositions();
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0], pos) << "the mark stands where the click was";
+    EXPECT_FALSE(e->CommentMode);
+    EXPECT_FALSE(e->Changed);
+}
+
+TEST(CommentEditor, clickRightBehindAPicture_placesNoComment_andCommentModeStaysUntilEsc) {
+    CommentRun t;
+    t.Start();
+    t.Open(kAlpha);
+    ui::TEditHTML *e = t.Editor();
+    const int picture = t.PositionOf("абзац с рисунком") - 2;
+    ASSERT_TRUE(t.V()->document()->characterAt(picture) == QChar::ObjectReplacementCharacter);
+    const std::string before = e->Source;
+
+    e->BtnComm->click();
+    EXPECT_TRUE(e->CommentMode);
+    t.Click(t.LeftOf(picture + 1));
+    EXPECT_TRUE(t.asked.empty());
+    EXPECT_TRUE(e->CommentMode) << "the next click may still place it";
+    EXPECT_EQ(e->Source, before);
+    EXPECT_FALSE(t.AnchorFileExists(kAlpha));
+    EXPECT_FALSE(std::filesystem::exists(e->CommentFile())) << "no number was issued";
+
+    QTest::keyClick(t.V(), Qt::Key_Escape);
+    EXPECT_FALSE(e->CommentMode);
+    t.Click(t.LeftOf(t.PositionOf("труд")));
+    EXPECT_TRUE(t.asked.empty()) << "out of comment mode a click places nothing";
+}
+
+TEST(CommentEditor, twoCommentsInReverseOrder_areStoredAscending_andComeBackInPlace) {
+    CommentRun t;
+    t.Start();
+    t.Open(kAlpha);
+    t.InsertAt(t.PositionOf("дважды"), WL({"поздний"}));
+    t.InsertAt(t.PositionOf("труд"), WL({"ранний"}));
+    ui::TEditHTML *e = t.Editor();
+    const auto onDisk = t.AnchorsOnDisk(kAlpha);
+    ASSERT_EQ(onDisk.size(), 2u);
+    EXPECT_LT(onDisk[0].Position, onDisk[1].Position);
+    EXPECT_EQ(onDisk[0].Number, 2);
+    EXPECT_EQ(onDisk[1].Number, 1);
+    ExpectAnchorsAtTheirMarks(e);
+    const std::string shown = e->Source;
+
+    t.Open("Works\\beta.htm");
+    EXPECT_EQ(t.Editor()->Source.find(W("Комментарий$")), std::string::npos);
+    t.Open(kAlpha);
+    EXPECT_EQ(t.Editor()->Source, shown) << "the marks come back where they were";
+    const auto marks = t.MarkPositions();
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[0] + 1, t.PositionOf("труд"));
+    EXPECT_EQ(marks[1] + 1, t.PositionOf("дважды"));
+}
+
+TEST(CommentEditor, deletingTheOnlyComment_throughThePopup_leavesAnEmptyAnchorFile_andAPlainText) {
+    CommentRun t;
+    t.Start();
+    t.Open(kAlpha);
+    const std::string plain = t.Editor()->Source;
+    t.InsertAt(t.PositionOf("труд"), WL({"уйдёт"}));
+    ASSERT_EQ(t.MarkPositions().size(), 1u);
+
+    t.DeleteThroughPopup(t.MarkPositions()[0]);
+    ui::TEditHTML *e = t.Editor();
+    EXPECT_EQ(e->Source, plain);
+    EXPECT_TRUE(e->Anchors().empty());
+    EXPECT_TRUE(t.MarkPositions().empty());
+    ASSERT_TRUE(t.AnchorFileExists(kAlpha));
+    EXPECT_EQ(std::filesystem::file_size(core::AnchorFilePath(t.Work(), t.Base(kAlpha))), 0u);
+    EXPECT_EQ(t.CommentLines(kAlpha), (std::vector<std::string>{"1", "%%%%%", "0"}));
+    EXPECT_EQ(e->DelComm->Data, "delcomment");
+    EXPECT_FALSE(e->DelComm->isVisible());
+
+    t.Open("Works\\beta.htm");
+    t.Open(kAlpha);
+    EXPECT_EQ(t.Editor()->Source, plain);
+}
+
+TEST(CommentEditor, deletingAMiddleComment_movesTheMarksBehindItBack) {
+    CommentRun t;
+    t.Start();
+    t.Open(kAlpha);
+    t.InsertAt(t.PositionOf("труд"), WL({"один"}));
+    t.InsertAt(t.PositionOf("дважды"), WL({"два"}));
+    t.InsertAt(t.PositionOf("рисунком"), WL({"три"}));
+    const auto before = t.AnchorsOnDisk(kAlpha);
+    ASSERT_EQ(before.size(), 3u);
+
+    t.DeleteThroughPopup(t.MarkPositions()[1]);
+    const auto after = t.AnchorsOnDisk(kAlpha);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[1].Number, before[2].Number);
+    EXPECT_EQ(after[1].Position, before[2].Position - before[1].Length);
+    ExpectAnchorsAtTheirMarks(t.Editor());
+    const auto lines = t.CommentLines(kAlpha);
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), W("два")), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), W("три")), lines.end());
+    const std::string shown = t.Editor()->Source;
+    t.Open("Works\\beta.htm");
+    t.Open(kAlpha);
+    EXPECT_EQ(t.Editor()->Source, shown);
+}
+
+TEST(CommentEditor, clickOnAMark_editsItsComment_cancelChangesNothing) {
+    CommentRun t;
+    t.Start();
+    t.Open(kAlpha);
+    t.InsertAt(t.PositionOf("труд"), WL({"старый текст"}));
+    const int mark = t.MarkPositions().at(0);
+
+    t.answers.push_back(WL({"новый текст", "", "%%%%%"}));
+    t.Click(t.MiddleOf(mark));
+    ASSERT_EQ(t.asked.size(), 2u);
+    EXPECT_EQ(t.asked[1], std::make_pair(1, WL({"старый текст"})));
+    EXPECT_EQ(t.CommentLines(kAlpha),
+              (std::vector<std::string>{"1", "%%%%%", "0", "%%%%%", "1", W("новый текст"), "", "%%%%%%"}))
+        << "a typed separator line is stored escaped";
+    const auto file = t.CommentLines(kAlpha);
+
+    t.answers.push_back(std::nullopt);
+    t.Click(t.MiddleOf(t.MarkPositions().at(0)));
+    ASSERT_EQ(t.asked.size(), 3u);
+    EXPECT_EQ(t.asked[2].second, WL({"новый текст", "", "%%%%%"})) << "the separator reads back as typed";
+    EXPECT_EQ(t.CommentLines(kAlpha), file);
+    EXPECT_EQ(t.MarkPositions().size(), 1u);
+}
+
+TEST(CommentEditor, contentsPage_showsNoComments_andKeepsTheButtonsDisabled) {
+    CommentRun t;
+    t.Start();
+    // Files that a contents page would use if it took comments.
+    core::WriteAnchorFile(core::AnchorFilePath(t.Work(), "ogl_one"), {{10, 1, 40}});
+    t.Open("Works\\ogl_one.htm");
+    ui::TEditHTML *e = t.Editor();
+    EXPECT_EQ(e->Source.find(W("Комментарий$")), std::string::npos);
+    for (QWidget *b :
+         std::initializer_list<QWidget *>{e->BtnComm, e->BtnColorFont, e->BtnColorBack, e->SizeSpinButton, e->SizeEdit})
+        EXPECT_FALSE(b->isEnabled());
+    e->CommentMode = true;
+    t.Click(t.LeftOf(t.PositionOf("Works")));
+    EXPECT_TRUE(t.asked.empty());
+    EXPECT_EQ(core::ReadAnchorFile(core::AnchorFilePath(t.Work(), "ogl_one")).Anchors.size(), 1u);
+
+    t.Open(kAlpha);
+    EXPECT_TRUE(t.Editor()->BtnComm->isEnabled());
+}
+
+TEST(CommentEditor, linkToAnotherText_bringsItsOwnComments_andNeitherTextsFilesGetTheOthers) {
+    CommentRun t;
+    t.Start();
+    t.Open(kAlpha);
+    t.InsertAt(t.PositionOf("труд"), WL({"альфа"}));
+    const auto alphaAnchors = t.AnchorsOnDisk(kAlpha);
+    t.Open("Works\\beta.htm");
+    t.InsertAt(t.PositionOf("слова"), WL({"бета"}));
+    const auto betaAnchors = t.AnchorsOnDisk("Works\\beta.htm");
+
+    t.V()->FollowLink(QUrl(QStringLiteral("alpha.htm")));
+    ui::TEditHTML *e = t.Editor();
+    EXPECT_TRUE(core::SameTextNoCase(e->CurrentFile, kAlpha));
+    EXPECT_EQ(e->Anchors(), alphaAnchors) << "the text reached through the link shows its own comments";
+    EXPECT_EQ(t.MarkPositions().size(), 1u);
+    t.InsertAt(t.PositionOf("дважды"), WL({"альфа два"}));
+    EXPECT_EQ(t.AnchorsOnDisk(kAlpha).size(), 2u);
+    EXPECT_EQ(t.AnchorsOnDisk("Works\\beta.htm"), betaAnchors);
+}
+
+TEST(CommentEditor, searchForMirMir_marksEveryMirOnce_andClearingBringsTheTextBack) {
+    CommentRun t;
+    t.Start();
+    t.Open(kAlpha);
+    t.InsertAt(t.PositionOf("труд"), WL({"с меткой"}));
+    ui::TEditHTML *e = t.Editor();
+    const std::string plain = e->Source;
+    int cleared = 0;
+    e->OnHighlightsCleared = [&] { ++cleared; };
+
+    e->HighlightHits({W("мир"), W("МИР")}, false, true);
+    EXPECT_TRUE(e->HitsShown);
+    EXPECT_EQ(e->Backup, plain);
+    const std::string open = "<font color=\"#FFFFFF\"><span style=\"background-color:#000000\">";
+    EXPECT_EQ(Count(e->Source, open), 3u);
+    EXPECT_EQ(Count(e->Source, open + W("мир") + "</span></font>"), 3u);
+    EXPECT_EQ(t.V()->Source(), e->Source);
+    EXPECT_EQ(t.MarkPositions().size(), 1u) << "the comment mark stays";
+    EXPECT_EQ(e->Anchors(), t.AnchorsOnDisk(kAlpha)) << "the anchors do not count the search marks";
+
+    // A click into the text takes the marks out again.
+    t.Click(t.LeftOf(t.PositionOf("Второй")));
+    EXPECT_FALSE(e->HitsShown);
+    EXPECT_EQ(e->Source, plain);
+    EXPECT_EQ(t.V()->Source(), plain);
+    EXPECT_EQ(cleared, 1);
+}
+
+TEST(CommentEditor, escDuringTheMarking_stopsIt_andAnOldEscDoesNotStopTheNext) {
+    CommentRun t;
+    t.Start();
+    t.Open(kAlpha);
+    ui::TEditHTML *e = t.Editor();
+    const std::string plain = e->Source;
+
+    struct Sink : core::TProgressSink {
+        QWidget *viewer = nullptr;
+        QList<bool> visible;
+        void SetMaximum(int) override {}
+        void SetPosition(int) override {}
+        void SetVisible(bool v) override {
+            visible << v;
+            if (v) // the reader presses Esc as soon as the window shows
+                QCoreApplication::postEvent(viewer, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        }
+    } sink;
+    sink.viewer = t.V();
+    e->Progress = &sink;
+    e->PumpIntervalMs = 0;
+    e->HighlightHits({W("мир")}, false, true);
+    EXPECT_EQ(sink.visible, (QList<bool>{true, false}));
+    EXPECT_FALSE(e->HitsShown);
+    EXPECT_EQ(e->Source, plain);
+    EXPECT_EQ(t.V()->Source(), plain);
+
+    // Esc was pressed before this search; it must not end it.
+    e->Progress = nullptr;
+    e->PumpIntervalMs = 30;
+    ASSERT_TRUE(e->StopMarking);
+    e->HighlightHits({W("мир")}, false, true);
+    EXPECT_TRUE(e->HitsShown);
+    EXPECT_NE(e->Source, plain);
+}
+
+TEST(CommentEditor, workFolderThatCannotBeWritten_isReportedInAMessage_andNoMarkIsPlaced) {
+    CommentRun t;
+    const auto blocker = platform::FsPath(t.f.dir.path()) / "blocker";
+    std::ofstream(blocker) << "a file where a folder should be";
+    t.Start({}, blocker / "work");
+    t.Open(kAlpha);
+    const std::string plain = t.Editor()->Source;
+    ShownMessages().clear();
+    t.InsertAt(t.PositionOf("труд"), WL({"не сохранится"}));
+    ASSERT_EQ(ShownMessages().size(), 1);
+    EXPECT_TRUE(ShownMessages()[0].contains(QStringLiteral("blocker"))) << ShownMessages()[0].toStdString();
+    EXPECT_TRUE(t.asked.empty()) << "no number, no window";
+    EXPECT_EQ(t.Editor()->Source, plain);
+    EXPECT_FALSE(t.Editor()->CommentMode);
+}
+
+TEST(CommentEditor, failedSaveOfAComment_keepsTheOldFile_andGivesTheTypedTextBack) {
+    CommentRun t;
+    t.Start();
+    t.Open(kAlpha);
+    t.InsertAt(t.PositionOf("труд"), WL({"прежний"}));
+    const auto file = t.CommentLines(kAlpha);
+    // The new file of a rewrite cannot be made.
+    std::filesystem::path blocked = t.Editor()->CommentFile();
+    blocked += ".new";
+    std::filesystem::create_directories(blocked / "x");
+    ShownMessages().clear();
+
+    t.answers.push_back(WL({"новый"}));
+    t.answers.push_back(std::nullopt);
+    t.Click(t.MiddleOf(t.MarkPositions().at(0)));
+    EXPECT_EQ(ShownMessages().size(), 1);
+    ASSERT_EQ(t.asked.size(), 3u);
+    EXPECT_EQ(t.asked[2].second, WL({"новый"})) << "the typed text comes back to try again";
+    EXPECT_EQ(t.CommentLines(kAlpha), file);
+}
+
+TEST(CommentEditor, damagedAnchorFile_warns_showsItsWholeRecords_andIsWrittenBackWhole) {
+    CommentRun t;
+    t.Start();
+    t.Open(kAlpha);
+    const int32_t at = static_cast<int32_t>(t.Editor()->Source.find(W("труд")));
+    t.Open("Works\\beta.htm");
+    const auto num = core::AnchorFilePath(t.Work(), t.Base(kAlpha));
+    std::ofstream(num, std::ios::binary) << core::EncodeAnchors({{at, 1, 40}}) << "12345";
+    ShownMessages().clear();
+
+    t.Open(kAlpha);
+    EXPECT_EQ(ShownMessages().size(), 1);
+    EXPECT_EQ(t.MarkPositions().size(), 1u);
+    t.Open("Works\\beta.htm");
+    EXPECT_EQ(std::filesystem::file_size(num), 12u);
+    ShownMessages().clear();
+    t.Open(kAlpha);
+    EXPECT_TRUE(ShownMessages().isEmpty()) << "it warns once";
+}
+
+TEST(CommentEditor, unreadableAnchorFile_isNeverWrittenOver_andTakesNoNewComment) {
+    CommentRun t;
+    t.Start();
+    t.Open("Works\\beta.htm");
+    const auto num = core::AnchorFilePath(t.Work(), t.Base(kAlpha));
+    std::filesystem::create_directories(num);
+    ShownMessages().clear();
+    t.Open(kAlpha);
+    EXPECT_EQ(ShownMessages().size(), 1);
+    t.InsertAt(t.PositionOf("труд"), WL({"некуда"}));
+    EXPECT_TRUE(t.asked.empty());
+    EXPECT_EQ(ShownMessages().size(), 2);
+    t.Open("Works\\beta.htm");
+    EXPECT_TRUE(std::filesystem::is_directory(num));
+}
+
+TEST(CommentEditor, commentCursor_inCommentModeAndOverAMark_theViewersOwnElsewhere) {
+    CommentRun t;
+    t.Start();
+    t.Open(kAlpha);
+    t.InsertAt(t.PositionOf("труд"), WL({"курсор"}));
+    ui::TEditHTML *e = t.Editor();
+    QWidget *vp = t.V()->viewport();
+    const QCursor plain = vp->cursor();
+    // The fixture has no cursor files: a standard shape stands in for the comment cursor.
+    EXPECT_FALSE(t.w->Cursors().Has(ui::kCommentCursor));
+
+    e->BtnComm->click();
+    EXPECT_EQ(vp->cursor().shape(), Qt::CrossCursor);
+    QTest::keyClick(t.V(), Qt::Key_Escape);
+    EXPECT_EQ(vp->cursor().shape(), plain.shape());
+
+    auto move = [&](const QPoint &p) {
+        QMouseEvent ev(QEvent::MouseMove, QPointF(p), QPointF(vp->mapToGlobal(p)), Qt::NoButton, Qt::NoButton,
+                       Qt::NoModifier);
+        QApplication::sendEvent(vp, &ev);
+    };
+    move(t.MiddleOf(t.MarkPositions().at(0)));
+    EXPECT_EQ(vp->cursor().shape(), Qt::CrossCursor);
+    move(t.MiddleOf(t.PositionOf("Второй")));
+    EXPECT_EQ(vp->cursor().shape(), plain.shape());
+}
