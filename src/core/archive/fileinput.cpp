@@ -138,21 +138,41 @@ private:
     int m_fd = -1;
 };
 
+// Output between two questions whether an extraction may go on.
+constexpr size_t kExtractStep = size_t(4) << 20;
+
 // Inflates a member into target, which holds the stated size. A stream that ends cleanly with
 // fewer bytes keeps the bytes produced (other builders may overstate sizes); one that does not end
-// cleanly, or that would produce more than stated, is damage.
-bool InflateMember(const unsigned char *packed, size_t packedSize, TMemoryStream &target) {
+// cleanly, or that would produce more than stated, is damage. With keepGoing the output comes in
+// steps; a false answer ends the work: the result is then kStopped.
+enum TInflateResult { kInflated, kDamaged, kStopped };
+TInflateResult InflateMember(const unsigned char *packed, size_t packedSize, TMemoryStream &target,
+                             const std::function<bool()> &keepGoing) {
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
-        return false;
+        return kDamaged;
     z.next_in = const_cast<Bytef *>(packed);
     z.avail_in = static_cast<uInt>(packedSize);
-    z.next_out = reinterpret_cast<Bytef *>(target.MutableData());
-    z.avail_out = static_cast<uInt>(target.Size());
-    int rc = inflate(&z, Z_FINISH);
-    const size_t produced = target.Size() - z.avail_out;
+    auto *out = reinterpret_cast<Bytef *>(target.MutableData());
+    const size_t size = target.Size();
+    size_t given = 0;
+    int rc = Z_OK;
+    do {
+        const size_t step = keepGoing ? std::min(kExtractStep, size - given) : size - given;
+        z.next_out = out + given;
+        z.avail_out = static_cast<uInt>(step);
+        given += step;
+        rc = inflate(&z, given < size ? Z_NO_FLUSH : Z_FINISH);
+        if (rc != Z_OK && rc != Z_BUF_ERROR)
+            break;
+        if (given < size && keepGoing && !keepGoing()) {
+            inflateEnd(&z);
+            return kStopped;
+        }
+    } while (given < size && z.avail_out == 0);
+    const size_t produced = size_t(z.total_out);
     // Output full but the stream not at its end: the stream is longer than stated.
-    if ((rc == Z_BUF_ERROR || rc == Z_OK) && z.avail_out == 0) {
+    if ((rc == Z_BUF_ERROR || rc == Z_OK) && produced == size) {
         unsigned char probe = 0;
         z.next_out = &probe;
         z.avail_out = 1;
@@ -162,9 +182,9 @@ bool InflateMember(const unsigned char *packed, size_t packedSize, TMemoryStream
     }
     inflateEnd(&z);
     if (rc != Z_STREAM_END)
-        return false;
+        return kDamaged;
     target.SetSize(produced);
-    return true;
+    return kInflated;
 }
 
 } // namespace
@@ -406,6 +426,10 @@ int TArchive::FindFolderEntry(const std::string &name, int folder, int kind) con
 }
 
 int TArchive::Extract(int entry, TMemoryStream &target) const {
+    return Extract(entry, target, {});
+}
+
+int TArchive::Extract(int entry, TMemoryStream &target, const std::function<bool()> &keepGoing) const {
     if (!IsOpen() || entry < 0 || static_cast<size_t>(entry) >= m->entries.size())
         return -1;
     const TArchiveEntry &e = m->entries[static_cast<size_t>(entry)];
@@ -428,8 +452,11 @@ int TArchive::Extract(int entry, TMemoryStream &target) const {
         if (m->file.ReadAt(packed.get(), packedSize, at) != packedSize)
             m->Damaged();
         target.SetSize(size);
-        if (!InflateMember(packed.get(), packedSize, target)) {
+        const TInflateResult r = InflateMember(packed.get(), packedSize, target, keepGoing);
+        if (r != kInflated) {
             target.Clear();
+            if (r == kStopped)
+                return kExtractStopped;
             m->Damaged();
         }
     }

@@ -176,16 +176,19 @@ inline size_t FindKeywordEnd(const char *data, size_t start, size_t size, bool &
     return at;
 }
 
+// Scans the lines that start at or after `from` and before `until`; returns the position after the
+// last of them. Lines are numbered on from those already scanned.
 template <bool WholeWord, bool MatchCase>
-void ScanKeywordLines(std::string_view bytes, const std::vector<TWordMatcher> &matchers, TMakeFind::TScratch &s) {
+size_t ScanKeywordLines(std::string_view bytes, size_t from, size_t until, const std::vector<TWordMatcher> &matchers,
+                        TMakeFind::TScratch &s) {
     const char *data = bytes.data();
     const size_t size = bytes.size();
     const size_t words = matchers.size();
     size_t shortest = SIZE_MAX;
     for (const auto &m : matchers)
         shortest = std::min(shortest, m.Length());
-    size_t pos = 0;
-    for (size_t line = 0; pos < size; ++line) {
+    size_t pos = from;
+    for (size_t line = s.lineEnds.size(); pos < size && pos < until; ++line) {
         size_t start = pos;
         while (start < size && data[start] == '\n')
             ++start;
@@ -220,25 +223,34 @@ void ScanKeywordLines(std::string_view bytes, const std::vector<TWordMatcher> &m
             if (matchers[j].MatchesAs<WholeWord, MatchCase>(keyword))
                 s.hits[j].push_back({line, at, end});
     }
+    return pos;
 }
 
 // One pass over the keyword index for every query word at once: the stream position after each
 // line, and for each word the lines whose keyword it matches with the span of their number list.
-// The lines are the reader's: a line ends at CR, LF bytes are dropped.
-void ScanKeywordIndex(std::string_view bytes, const std::vector<TWordMatcher> &matchers, TMakeFind::TScratch &s) {
+// The lines are the reader's: a line ends at CR, LF bytes are dropped. The pass may go in pieces:
+// each call scans the lines that start before `until`.
+void StartKeywordScan(size_t words, TMakeFind::TScratch &s) {
     s.lineEnds.clear();
-    for (size_t j = 0; j < matchers.size(); ++j)
+    for (size_t j = 0; j < words; ++j)
         s.hits[j].clear();
+}
+
+size_t ScanKeywordIndex(std::string_view bytes, size_t from, size_t until, const std::vector<TWordMatcher> &matchers,
+                        TMakeFind::TScratch &s) {
     if (matchers.empty())
-        return;
+        return bytes.size();
     const bool whole = matchers[0].WholeWord();
     const bool sameCase = matchers[0].MatchCase();
     if (whole)
-        sameCase ? ScanKeywordLines<true, true>(bytes, matchers, s) : ScanKeywordLines<true, false>(bytes, matchers, s);
-    else
-        sameCase ? ScanKeywordLines<false, true>(bytes, matchers, s)
-                 : ScanKeywordLines<false, false>(bytes, matchers, s);
+        return sameCase ? ScanKeywordLines<true, true>(bytes, from, until, matchers, s)
+                        : ScanKeywordLines<true, false>(bytes, from, until, matchers, s);
+    return sameCase ? ScanKeywordLines<false, true>(bytes, from, until, matchers, s)
+                    : ScanKeywordLines<false, false>(bytes, from, until, matchers, s);
 }
+
+// Bytes of keyword index scanned between two looks at the clock.
+constexpr size_t kScanStep = size_t(256) << 10;
 
 } // namespace
 
@@ -274,6 +286,23 @@ TMakeFind::~TMakeFind() {
 void TMakeFind::Warn(const std::string &text) {
     if (Messages)
         Messages->Warning(text);
+}
+
+void TMakeFind::PacedIdle() {
+    if (!IdleClock) {
+        Idle();
+        return;
+    }
+    const int64_t now = IdleClock();
+    if (!m_idleStarted) {
+        m_idleStarted = true;
+        m_lastIdle = now;
+        return;
+    }
+    if (now - m_lastIdle >= IdleIntervalMs) {
+        m_lastIdle = now;
+        Idle();
+    }
 }
 
 bool TMakeFind::SearchIndex(const std::vector<std::string> &pairs, std::string_view query,
@@ -319,7 +348,13 @@ bool TMakeFind::KeywordPhase(const std::string &path, std::string_view query, in
                              bool matchCase) {
     TScratch &s = *m_scratch;
     const std::vector<std::string> words = SplitWords(query, true);
-    const std::shared_ptr<const TMemoryStream> index = m_collection.IndexCache.Open(m_collection, path);
+    const std::shared_ptr<const TMemoryStream> index = IdleClock
+                                                           ? m_collection.IndexCache.Open(m_collection, path,
+                                                                                          [this] {
+                                                                                              PacedIdle();
+                                                                                              return !StopRequested;
+                                                                                          })
+                                                           : m_collection.IndexCache.Open(m_collection, path);
     const std::string_view bytes = index->Bytes();
     const uint64_t size = bytes.size();
 
@@ -339,8 +374,11 @@ bool TMakeFind::KeywordPhase(const std::string &path, std::string_view query, in
         s.collected.resize(words.size());
     if (s.hits.size() < words.size())
         s.hits.resize(words.size());
+    if (IdleClock)
+        return PacedKeywordPhase(bytes, words.size(), matchers, mode);
+    StartKeywordScan(words.size(), s);
     try {
-        ScanKeywordIndex(bytes, matchers, s);
+        ScanKeywordIndex(bytes, 0, bytes.size(), matchers, s);
     } catch (...) {
         // What was compared before the failure stands.
         Warn(messages::UnknownSearchError());
@@ -373,71 +411,123 @@ bool TMakeFind::KeywordPhase(const std::string &path, std::string_view query, in
             }
             reached = std::min(reached, line);
         }
-        std::string &collected = s.collected[j];
-        collected.clear();
-        bool hit = false;
-        for (const TKeywordHit &h : s.hits[j]) {
-            if (h.Line >= reached)
-                break;
-            hit = true;
-            const std::string_view numbers = bytes.substr(h.From, h.To - h.From);
-            if (numbers.find('\n') == std::string_view::npos) {
-                collected.append(numbers);
-            } else {
-                for (const char c : numbers)
-                    if (c != '\n')
-                        collected += c;
-            }
-        }
+        if (!CombineWord(bytes, j, reached, mode, indexed, result))
+            break;
+    }
+    JoinNumbers();
+    return result;
+}
 
-        if (!hit) {
-            if (mode == kAllWords) {
-                s.numberSet.clear();
-                result = false;
+bool TMakeFind::PacedKeywordPhase(std::string_view bytes, size_t words, const std::vector<TWordMatcher> &matchers,
+                                  int mode) {
+    TScratch &s = *m_scratch;
+    const uint64_t size = bytes.size();
+    StartKeywordScan(words, s);
+    // The scan runs once for all words; the bar covers the words' passes as one.
+    size_t pos = 0;
+    int shown = 0;
+    bool stopped = false;
+    try {
+        while (pos < size) {
+            pos = ScanKeywordIndex(bytes, pos, pos + kScanStep, matchers, s);
+            const int position = ClampInt(words * uint64_t(pos) / kProgressStep);
+            if (Progress && position > shown) {
+                shown = position;
+                Progress->SetPosition(shown);
+            }
+            PacedIdle();
+            if (StopRequested) {
+                stopped = true;
                 break;
             }
-            continue;
         }
-        SplitByViews(":", collected, s.pieces);
-        if (s.numberSet.empty()) {
-            s.numberSet = s.pieces;
-            indexed = false;
-        } else if (mode == kAllWords) {
-            s.present.Reset(&s.numberSet, s.numberSet.size());
-            for (size_t i = 0; i < s.numberSet.size(); ++i)
-                s.present.Add(i);
-            s.next.clear();
-            for (const auto number : s.pieces)
-                if (s.present.Contains(number))
-                    s.next.push_back(number);
-            s.numberSet.swap(s.next);
-            indexed = false;
-            if (s.numberSet.empty())
+    } catch (...) {
+        Warn(messages::UnknownSearchError());
+    }
+    s.numberSet.clear();
+    bool result = false;
+    if (!stopped) {
+        const size_t scanned = s.lineEnds.size();
+        bool indexed = false;
+        for (size_t j = 0; j < words; ++j)
+            if (!CombineWord(bytes, j, scanned, mode, indexed, result))
                 break;
+    }
+    JoinNumbers();
+    return result;
+}
+
+// Adds the number lists of word j's keyword lines before line `reached` to the number set; false
+// when the phase ends here.
+bool TMakeFind::CombineWord(std::string_view bytes, size_t j, size_t reached, int mode, bool &indexed, bool &result) {
+    TScratch &s = *m_scratch;
+    std::string &collected = s.collected[j];
+    collected.clear();
+    bool hit = false;
+    for (const TKeywordHit &h : s.hits[j]) {
+        if (h.Line >= reached)
+            break;
+        hit = true;
+        const std::string_view numbers = bytes.substr(h.From, h.To - h.From);
+        if (numbers.find('\n') == std::string_view::npos) {
+            collected.append(numbers);
         } else {
-            if (!indexed) {
-                s.present.Reset(&s.numberSet, s.numberSet.size() + s.pieces.size());
-                for (size_t i = 0; i < s.numberSet.size(); ++i)
-                    s.present.Add(i);
-                indexed = true;
-            }
-            for (const auto number : s.pieces) {
-                if (!s.present.Contains(number)) {
-                    s.numberSet.push_back(number);
-                    s.present.Add(s.numberSet.size() - 1);
-                }
-            }
+            for (const char c : numbers)
+                if (c != '\n')
+                    collected += c;
         }
-        result = true;
     }
 
+    if (!hit) {
+        if (mode == kAllWords) {
+            s.numberSet.clear();
+            result = false;
+            return false;
+        }
+        return true;
+    }
+    SplitByViews(":", collected, s.pieces);
+    if (s.numberSet.empty()) {
+        s.numberSet = s.pieces;
+        indexed = false;
+    } else if (mode == kAllWords) {
+        s.present.Reset(&s.numberSet, s.numberSet.size());
+        for (size_t i = 0; i < s.numberSet.size(); ++i)
+            s.present.Add(i);
+        s.next.clear();
+        for (const auto number : s.pieces)
+            if (s.present.Contains(number))
+                s.next.push_back(number);
+        s.numberSet.swap(s.next);
+        indexed = false;
+        if (s.numberSet.empty())
+            return false;
+    } else {
+        if (!indexed) {
+            s.present.Reset(&s.numberSet, s.numberSet.size() + s.pieces.size());
+            for (size_t i = 0; i < s.numberSet.size(); ++i)
+                s.present.Add(i);
+            indexed = true;
+        }
+        for (const auto number : s.pieces) {
+            if (!s.present.Contains(number)) {
+                s.numberSet.push_back(number);
+                s.present.Add(s.numberSet.size() - 1);
+            }
+        }
+    }
+    result = true;
+    return true;
+}
+
+void TMakeFind::JoinNumbers() {
+    TScratch &s = *m_scratch;
     s.joined.clear();
     for (size_t i = 0; i < s.numberSet.size(); ++i) {
         if (i > 0)
             s.joined += ':';
         s.joined.append(s.numberSet[i]);
     }
-    return result;
 }
 
 bool TMakeFind::FilePhase(const std::string &path, std::vector<std::string> &resultRefs,
@@ -461,7 +551,12 @@ bool TMakeFind::FilePhase(const std::string &path, std::vector<std::string> &res
 
     std::shared_ptr<const TMemoryStream> index;
     try {
-        index = m_collection.IndexCache.Open(m_collection, path);
+        index = IdleClock ? m_collection.IndexCache.Open(m_collection, path,
+                                                         [this] {
+                                                             PacedIdle();
+                                                             return !StopRequested;
+                                                         })
+                          : m_collection.IndexCache.Open(m_collection, path);
     } catch (const EFOpenError &) {
         Warn(messages::IndexNotFound(PathToCp1251(m_collection.ProgramFolder / NativePath(path))));
         return !resultRefs.empty();
@@ -472,7 +567,7 @@ bool TMakeFind::FilePhase(const std::string &path, std::vector<std::string> &res
     auto next = s.wanted.begin();
     while (cursor.Next(line, s.lineCopy)) {
         ++lineNumber;
-        Idle();
+        PacedIdle();
         if (StopRequested)
             break;
         while (next != s.wanted.end() && *next < lineNumber)
