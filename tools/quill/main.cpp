@@ -26,8 +26,9 @@ const TCommand kCommands[] = {
      CmdRecode},
     {"index", "[--out DIR] PROGRAM_DIR",
      "build the collection's keyword and file indexes into its collection folder (under DIR when given)", CmdIndex},
-    {"search", "[--all-words] [--whole-word] [--match-case] [--contents SECTION_NUMBER] PROGRAM_DIR QUERY",
-     "search the collection's texts through its indexes, or one section's contents; prints reference TAB title",
+    {"search", "[--all-words | --phrase] [--whole-word] [--match-case] [--contents SECTION_NUMBER] PROGRAM_DIR QUERY",
+     "search the collection's texts through its indexes, or one section's contents, for any or all words or the "
+     "whole phrase; prints reference TAB title",
      CmdSearch},
 };
 
