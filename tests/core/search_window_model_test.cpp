@@ -122,6 +122,16 @@ TEST(SearchQueryCheck, pastedLinesShortQueriesAndMixedScripts) {
     }
 }
 
+TEST(SearchWindowReopen, oncePerSavedPairStartingWith2_onlyWithStartLastWin) {
+    core::TGeneralOptions o;
+    o.SaveDasktop = {2, 0, -1, 0, 2, 5, 0, 2};
+    EXPECT_EQ(core::SearchWindowReopenCount(o), 0);
+    o.StartLastWin = true;
+    EXPECT_EQ(core::SearchWindowReopenCount(o), 2) << "the second values do not count";
+    o.ResetSavedWindows();
+    EXPECT_EQ(core::SearchWindowReopenCount(o), 0);
+}
+
 TEST_F(SearchWindow, typing_enablesSearchWhenLongEnoughWithAScope_andWarnsOfMixedScripts) {
     Type("ab");
     EXPECT_FALSE(model.Controls().SearchEnabled);

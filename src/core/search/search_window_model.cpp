@@ -36,6 +36,15 @@ bool HasMixedScripts(std::string_view text) {
     return false;
 }
 
+int SearchWindowReopenCount(const TGeneralOptions &options) {
+    if (!options.StartLastWin)
+        return 0;
+    int count = 0;
+    for (size_t pair = 0; pair + 1 < options.SaveDasktop.size(); pair += 2)
+        count += options.SaveDasktop[pair] == 2;
+    return count;
+}
+
 TQueryCheck CheckQuery(std::string_view text) {
     TQueryCheck check;
     if (HasMixedScripts(text)) {

@@ -6,6 +6,7 @@
 #include "core/common/message_sink.h"
 #include "core/contents/contents_list.h"
 #include "core/search/find_class.h"
+#include "core/settings/general_options.h"
 #include "core/settings/settings_store.h"
 
 #include <memory>
@@ -61,6 +62,10 @@ struct TQueryCheck {
 TQueryCheck CheckQuery(std::string_view text);
 // A Latin letter next to a Cyrillic one (Ё and ё included), in either order.
 bool HasMixedScripts(std::string_view text);
+
+// How many times the start shows the search window, one after the other: once for every saved
+// window pair whose first value is 2, and only with StartLastWin.
+int SearchWindowReopenCount(const TGeneralOptions &options);
 
 // The window's place as stored: what was read, nullopt where nothing could be.
 struct TSearchPlace {
