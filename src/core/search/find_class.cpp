@@ -170,12 +170,17 @@ bool TFindClass::PhraseSearch(bool inTexts) {
         throw;
     }
     WholeWord = wholeWord;
-    candidates.ResultRefs = std::move(ResultRefs);
-    candidates.ResultTitles = std::move(ResultTitles);
+    std::vector<std::string> found = std::move(ResultRefs);
     ResultRefs.clear();
     ResultTitles.clear();
+    return PhraseCandidates(found);
+}
 
-    const size_t count = candidates.ResultRefs.size();
+bool TFindClass::PhraseCandidates(const std::vector<std::string> &candidates) {
+    ResultRefs.clear();
+    ResultTitles.clear();
+    TProgressSink *bar = m_host.Progress();
+    const size_t count = candidates.size();
     int position = 0;
     if (bar) {
         bar->SetMaximum(static_cast<int>(count / 2));
@@ -191,7 +196,7 @@ bool TFindClass::PhraseSearch(bool inTexts) {
                 bar->SetPosition(++position);
             Events();
         }
-        const std::string &ref = candidates.ResultRefs[i];
+        const std::string &ref = candidates[i];
         if (LowerExtension(ref) != ".htm")
             continue;
         // A text that cannot be read is passed over; the others are still searched.

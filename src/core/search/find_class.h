@@ -130,6 +130,9 @@ public:
     bool WordSearchTexts();
     bool WordSearchContents();
     bool PhraseSearch(bool inTexts);
+    // The phrase step alone: keeps those of the candidate texts (file names in the collection
+    // folder) in which the viewer's find finds Query, with their documents' titles.
+    bool PhraseCandidates(const std::vector<std::string> &candidates);
     // Ends the running index search (Stop, Esc).
     void Stop();
 

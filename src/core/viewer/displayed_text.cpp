@@ -92,80 +92,121 @@ enum TCompress : uint8_t { kPreserve, kRemove, kCollapse };
 struct TElementInfo {
     TElement Id;
     TDisplay Display;
+    int Tag = 0; // the name's number: closing tags are matched by name
 };
 
 const std::unordered_map<std::u16string_view, TElementInfo> &Elements() {
-    static const std::unordered_map<std::u16string_view, TElementInfo> table = {
-        {u"a", {kA, kInline}},
-        {u"address", {kAddress, kInline}},
-        {u"b", {kB, kInline}},
-        {u"big", {kBig, kInline}},
-        {u"blockquote", {kBlockquote, kBlock}},
-        {u"body", {kBody, kBlock}},
-        {u"br", {kBr, kInline}},
-        {u"caption", {kCaption, kBlock}},
-        {u"center", {kCenter, kBlock}},
-        {u"cite", {kCite, kInline}},
-        {u"code", {kCode, kInline}},
-        {u"dd", {kDd, kBlock}},
-        {u"dfn", {kDfn, kInline}},
-        {u"div", {kDiv, kBlock}},
-        {u"dl", {kDl, kBlock}},
-        {u"dt", {kDt, kBlock}},
-        {u"em", {kEm, kInline}},
-        {u"font", {kFont, kInline}},
-        {u"h1", {kH1, kBlock}},
-        {u"h2", {kH2, kBlock}},
-        {u"h3", {kH3, kBlock}},
-        {u"h4", {kH4, kBlock}},
-        {u"h5", {kH5, kBlock}},
-        {u"h6", {kH6, kBlock}},
-        {u"head", {kHead, kNone}},
-        {u"hr", {kHr, kBlock}},
-        {u"html", {kHtml, kInline}},
-        {u"i", {kI, kInline}},
-        {u"img", {kImg, kInline}},
-        {u"kbd", {kKbd, kInline}},
-        {u"li", {kLi, kBlock}},
-        {u"link", {kLink, kNone}},
-        {u"meta", {kMeta, kNone}},
-        {u"nobr", {kNobr, kInline}},
-        {u"ol", {kOl, kBlock}},
-        {u"p", {kP, kBlock}},
-        {u"pre", {kPre, kBlock}},
-        {u"qt", {kBody, kBlock}},
-        {u"s", {kS, kInline}},
-        {u"samp", {kSamp, kInline}},
-        {u"script", {kScript, kNone}},
-        {u"small", {kSmall, kInline}},
-        {u"span", {kSpan, kInline}},
-        {u"strong", {kStrong, kInline}},
-        {u"style", {kStyle, kNone}},
-        {u"sub", {kSub, kInline}},
-        {u"sup", {kSup, kInline}},
-        {u"table", {kTable, kTableDisplay}},
-        {u"tbody", {kTbody, kTableDisplay}},
-        {u"td", {kTd, kBlock}},
-        {u"tfoot", {kTfoot, kTableDisplay}},
-        {u"th", {kTh, kBlock}},
-        {u"thead", {kThead, kTableDisplay}},
-        {u"title", {kTitle, kNone}},
-        {u"tr", {kTr, kTableDisplay}},
-        {u"tt", {kTt, kInline}},
-        {u"u", {kU, kInline}},
-        {u"ul", {kUl, kBlock}},
-        {u"var", {kVar, kInline}},
-    };
+    static const std::unordered_map<std::u16string_view, TElementInfo> table = [] {
+        std::unordered_map<std::u16string_view, TElementInfo> t = {
+            {u"a", {kA, kInline}},
+            {u"address", {kAddress, kInline}},
+            {u"b", {kB, kInline}},
+            {u"big", {kBig, kInline}},
+            {u"blockquote", {kBlockquote, kBlock}},
+            {u"body", {kBody, kBlock}},
+            {u"br", {kBr, kInline}},
+            {u"caption", {kCaption, kBlock}},
+            {u"center", {kCenter, kBlock}},
+            {u"cite", {kCite, kInline}},
+            {u"code", {kCode, kInline}},
+            {u"dd", {kDd, kBlock}},
+            {u"dfn", {kDfn, kInline}},
+            {u"div", {kDiv, kBlock}},
+            {u"dl", {kDl, kBlock}},
+            {u"dt", {kDt, kBlock}},
+            {u"em", {kEm, kInline}},
+            {u"font", {kFont, kInline}},
+            {u"h1", {kH1, kBlock}},
+            {u"h2", {kH2, kBlock}},
+            {u"h3", {kH3, kBlock}},
+            {u"h4", {kH4, kBlock}},
+            {u"h5", {kH5, kBlock}},
+            {u"h6", {kH6, kBlock}},
+            {u"head", {kHead, kNone}},
+            {u"hr", {kHr, kBlock}},
+            {u"html", {kHtml, kInline}},
+            {u"i", {kI, kInline}},
+            {u"img", {kImg, kInline}},
+            {u"kbd", {kKbd, kInline}},
+            {u"li", {kLi, kBlock}},
+            {u"link", {kLink, kNone}},
+            {u"meta", {kMeta, kNone}},
+            {u"nobr", {kNobr, kInline}},
+            {u"ol", {kOl, kBlock}},
+            {u"p", {kP, kBlock}},
+            {u"pre", {kPre, kBlock}},
+            {u"qt", {kBody, kBlock}},
+            {u"s", {kS, kInline}},
+            {u"samp", {kSamp, kInline}},
+            {u"script", {kScript, kNone}},
+            {u"small", {kSmall, kInline}},
+            {u"span", {kSpan, kInline}},
+            {u"strong", {kStrong, kInline}},
+            {u"style", {kStyle, kNone}},
+            {u"sub", {kSub, kInline}},
+            {u"sup", {kSup, kInline}},
+            {u"table", {kTable, kTableDisplay}},
+            {u"tbody", {kTbody, kTableDisplay}},
+            {u"td", {kTd, kBlock}},
+            {u"tfoot", {kTfoot, kTableDisplay}},
+            {u"th", {kTh, kBlock}},
+            {u"thead", {kThead, kTableDisplay}},
+            {u"title", {kTitle, kNone}},
+            {u"tr", {kTr, kTableDisplay}},
+            {u"tt", {kTt, kInline}},
+            {u"u", {kU, kInline}},
+            {u"ul", {kUl, kBlock}},
+            {u"var", {kVar, kInline}},
+        };
+        int tag = 0;
+        for (auto &[name, info] : t)
+            info.Tag = ++tag;
+        return t;
+    }();
     return table;
+}
+
+int TagOf(std::u16string_view name) {
+    return Elements().at(name).Tag;
 }
 
 // White space as the reader's character class has it: the ASCII controls 9-13, blank, NEL, the
 // no-break space and the Unicode space, line and paragraph separators.
-bool IsSpace(char16_t c) {
-    if (c < 0x80)
-        return c == ' ' || (c >= 9 && c <= 13);
-    return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
-           c == 0x202F || c == 0x205F || c == 0x3000;
+// What a character is to the reader, one table lookup per character.
+enum TCharClass : uint8_t {
+    kSpaceClass = 1,                // white space
+    kCollapsibleClass = 2,          // white space that a white-space mode may collapse
+    kStopClass = 4,                 // ends a run of plain text: '<', '&', or a paragraph separator
+    kBreakClass = 8,                // begins a new block when inserted: CR, LF, U+2029 and the frame marks
+    kNonBlankCollapsibleClass = 16, // collapsible white space other than the blank
+};
+
+const std::array<uint8_t, 65536> &CharClasses() {
+    static const auto table = [] {
+        auto t = std::make_unique<std::array<uint8_t, 65536>>();
+        t->fill(0);
+        for (uint32_t c = 0; c < 65536; ++c) {
+            const bool space = c == ' ' || (c >= 9 && c <= 13) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+                               (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+                               c == 0x205F || c == 0x3000;
+            uint8_t k = space ? kSpaceClass : 0;
+            if (space && c != kNbsp && c != kParagraphSeparator)
+                k |= kCollapsibleClass;
+            if (space && c != kNbsp && c != kParagraphSeparator && c != ' ')
+                k |= kNonBlankCollapsibleClass;
+            if (c == '<' || c == '&' || c == kParagraphSeparator)
+                k |= kStopClass;
+            if (c == '\n' || c == '\r' || c == kParagraphSeparator || c == kFrameStart || c == kFrameEnd)
+                k |= kBreakClass;
+            (*t)[c] = k;
+        }
+        return t;
+    }();
+    return *table;
+}
+
+inline bool IsSpace(char16_t c) {
+    return CharClasses()[c] & kSpaceClass;
 }
 
 char16_t Lower(char16_t c) {
@@ -178,12 +219,6 @@ char16_t Lower(char16_t c) {
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
         return static_cast<char16_t>(c + 32);
     return c;
-}
-
-std::u16string LowerCase(std::u16string s) {
-    for (auto &c : s)
-        c = Lower(c);
-    return s;
 }
 
 bool ContainsNoCase(std::u16string_view text, std::u16string_view lowerNeedle) {
@@ -214,8 +249,10 @@ std::u16string Decode(std::string_view html, bool &exact) {
                 t[static_cast<size_t>(b)] = static_cast<char16_t>(Cp1251ToUnicode(static_cast<unsigned char>(b)));
             return t;
         }();
+        out.resize(html.size());
+        char16_t *d = out.data();
         for (const char c : html)
-            out += table[static_cast<unsigned char>(c)];
+            *d++ = table[static_cast<unsigned char>(c)];
         return out;
     }
     size_t i = html.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
@@ -362,8 +399,11 @@ struct TNode {
     int ColSpan = 1;
     uint32_t TextBegin = 0;
     uint32_t TextEnd = 0;
-    std::u16string Tag;
-    std::vector<int> Children;
+    int Tag = 0; // 0: a text node
+    // Child elements (text nodes are no children), in order.
+    int FirstChild = -1;
+    int LastChild = -1;
+    int NextSibling = -1;
 
     bool IsBlock() const { return Display == kBlock; }
     bool IsTableCell() const { return Id == kTd || Id == kTh; }
@@ -408,7 +448,8 @@ public:
         while (m_pos < m_len) {
             // Text up to the next tag or entity goes in one piece.
             size_t end = m_pos;
-            while (end < m_len && m_txt[end] != '<' && m_txt[end] != '&')
+            const auto &classes = CharClasses();
+            while (end < m_len && (m_txt[end] == kParagraphSeparator || !(classes[m_txt[end]] & kStopClass)))
                 ++end;
             if (end > m_pos) {
                 m_arena.append(m_txt, m_pos, end - m_pos);
@@ -454,7 +495,7 @@ private:
         bool reuse = true;
         if (m_nodes.size() == 1) {
             reuse = false;
-        } else if (last.Tag.empty()) {
+        } else if (last.Tag == 0) {
             const std::u16string_view text = TextOf(last);
             if (text.empty()) {
                 reuse = true;
@@ -473,7 +514,7 @@ private:
         }
         if (reuse) {
             // The node keeps what else it had (its display mode among it), as the reader's does.
-            last.Tag.clear();
+            last.Tag = 0;
             m_arena.resize(last.TextBegin);
             last.TextEnd = last.TextBegin;
             last.Id = kUnknown;
@@ -511,24 +552,32 @@ private:
             return;
         }
         int p = Last();
-        while (p && m_nodes[static_cast<size_t>(p)].Tag.empty())
+        while (p && m_nodes[static_cast<size_t>(p)].Tag == 0)
             p = m_nodes[static_cast<size_t>(p)].Parent;
         NewNode(p);
-        std::u16string tag = LowerCase(ParseWord());
+        ParseWord(m_word);
         {
             TNode &n = m_nodes.back();
+            LowerInPlace(m_word);
             const auto &elements = Elements();
-            if (const auto it = elements.find(tag); it != elements.end()) {
+            if (const auto it = elements.find(m_word); it != elements.end()) {
                 n.Id = it->second.Id;
                 n.Display = it->second.Display;
+                n.Tag = it->second.Tag;
             } else {
                 n.Id = kUnknown;
+                n.Tag = InternTag(m_word);
             }
-            n.Tag = std::move(tag);
         }
-        std::vector<std::pair<std::u16string, std::u16string>> attributes;
+        m_linkHref.clear();
+        m_linkType.clear();
+        m_qtRichText = false;
+        // Attributes take effect as they are read: what they change is the same as when they are
+        // applied after the node has its place.
         if (m_pos < m_len && IsSpace(m_txt[m_pos]))
-            attributes = ParseAttributes();
+            ParseAttributes();
+        if (!m_linkHref.empty() && m_linkType == u"text/css")
+            CheckLinkedSheet(m_linkHref);
         ResolveParent();
         ResolveNode();
         TNode &n = m_nodes.back();
@@ -538,7 +587,6 @@ private:
             n.Wsm = kWsPreWrap;
         else if (n.Id == kNobr)
             n.Wsm = kWsNoWrap;
-        ApplyAttributes(attributes);
 
         bool closed = false;
         while (m_pos < m_len && m_txt[m_pos] != '>') {
@@ -559,13 +607,24 @@ private:
 
     void ParseCloseTag() {
         ++m_pos;
-        std::u16string tag = LowerCase(ParseWord());
-        size_t b = 0, e = tag.size();
-        while (b < e && IsSpace(tag[b]))
+        ParseWord(m_word);
+        LowerInPlace(m_word);
+        size_t b = 0, e = m_word.size();
+        while (b < e && IsSpace(m_word[b]))
             ++b;
-        while (e > b && IsSpace(tag[e - 1]))
+        while (e > b && IsSpace(m_word[e - 1]))
             --e;
-        tag = tag.substr(b, e - b);
+        const std::u16string_view name = std::u16string_view(m_word).substr(b, e - b);
+        int tag = 0;
+        if (!name.empty()) {
+            const auto &elements = Elements();
+            if (const auto it = elements.find(name); it != elements.end())
+                tag = it->second.Tag;
+            else if (const auto known = m_tags.find(std::u16string(name)); known != m_tags.end())
+                tag = known->second;
+            else
+                tag = -1; // no element of that name is open
+        }
         while (m_pos < m_len)
             if (m_txt[m_pos++] == '>')
                 break;
@@ -626,8 +685,9 @@ private:
         return u"&";
     }
 
-    std::u16string ParseWord() {
-        std::u16string word;
+    // One word, possibly quoted, appended to `word` after clearing it.
+    void ParseWord(std::u16string &word) {
+        word.clear();
         if (HasPrefix('"')) {
             ++m_pos;
             while (m_pos < m_len) {
@@ -660,30 +720,42 @@ private:
                     word += c;
             }
         }
-        return word;
     }
 
-    std::vector<std::pair<std::u16string, std::u16string>> ParseAttributes() {
-        std::vector<std::pair<std::u16string, std::u16string>> out;
+    void ParseAttributes() {
         while (m_pos < m_len) {
             EatSpace();
             if (HasPrefix('>') || HasPrefix('/'))
                 break;
-            std::u16string key = LowerCase(ParseWord());
-            std::u16string value = u"1";
-            if (key.empty())
+            ParseWord(m_key);
+            LowerInPlace(m_key);
+            if (m_key.empty())
                 break;
+            m_value = u"1";
             EatSpace();
             if (HasPrefix('=')) {
                 ++m_pos;
                 EatSpace();
-                value = ParseWord();
+                ParseWord(m_value);
             }
-            if (value.empty())
+            if (m_value.empty())
                 continue;
-            out.emplace_back(std::move(key), std::move(value));
+            Attribute(m_key, m_value);
         }
-        return out;
+    }
+
+    int InternTag(const std::u16string &name) {
+        const auto it = m_tags.find(name);
+        if (it != m_tags.end())
+            return it->second;
+        const int tag = 1000 + static_cast<int>(m_tags.size());
+        m_tags.emplace(name, tag);
+        return tag;
+    }
+
+    static void LowerInPlace(std::u16string &s) {
+        for (auto &c : s)
+            c = Lower(c);
     }
 
     // Gives the new (last) node its parent; a cell without a row, or a row without a table, gets
@@ -703,12 +775,12 @@ private:
                 TNode &table = at(count - 3);
                 table.Parent = p;
                 table.Id = kTable;
-                table.Tag = u"table";
-                table.Children.push_back(count - 2);
+                table.Tag = TagOf(u"table");
+                table.FirstChild = table.LastChild = count - 2;
                 TNode &row = at(count - 2);
                 row.Parent = count - 3;
                 row.Id = kTr;
-                row.Tag = u"tr";
+                row.Tag = TagOf(u"tr");
                 p = count - 2;
             }
         }
@@ -722,7 +794,7 @@ private:
                 TNode &table = at(count - 2);
                 table.Parent = p;
                 table.Id = kTable;
-                table.Tag = u"table";
+                table.Tag = TagOf(u"table");
                 p = count - 2;
             }
         }
@@ -739,50 +811,49 @@ private:
         while ((p && !node.AllowedIn(at(p).Id)) || at(p).MayNotHaveChildren())
             p = at(p).Parent;
         node.Parent = p;
-        at(p).Children.push_back(Last());
+        TNode &parent = at(p);
+        if (parent.LastChild < 0)
+            parent.FirstChild = Last();
+        else
+            at(parent.LastChild).NextSibling = Last();
+        parent.LastChild = Last();
     }
 
-    void ApplyAttributes(const std::vector<std::pair<std::u16string, std::u16string>> &attributes) {
-        std::u16string linkHref, linkType;
-        bool qtRichText = false;
-        for (const auto &[key, value] : attributes) {
-            TNode &node = m_nodes.back();
-            switch (node.Id) {
-            case kImg:
-                // A picture's title is the node's text, which no block shows.
-                if (key == u"title")
-                    SetLastText(value);
-                break;
-            case kTd:
-            case kTh:
-                if (key == u"rowspan") {
-                    if (const auto v = ParseInt(value))
-                        node.RowSpan = std::max(1, *v);
-                } else if (key == u"colspan") {
-                    if (const auto v = ParseInt(value))
-                        node.ColSpan = std::clamp(*v, 1, 20480);
-                }
-                break;
-            case kMeta:
-                if (key == u"name" && value == u"qrichtext")
-                    qtRichText = true;
-                if (key == u"content" && value == u"1" && qtRichText)
-                    m_exact = false;
-                break;
-            case kLink:
-                if (key == u"href")
-                    linkHref = value;
-                else if (key == u"type")
-                    linkType = value;
-                break;
-            default:
-                break;
+    void Attribute(const std::u16string &key, const std::u16string &value) {
+        TNode &node = m_nodes.back();
+        switch (node.Id) {
+        case kImg:
+            // A picture's title is the node's text, which no block shows.
+            if (key == u"title")
+                SetLastText(value);
+            break;
+        case kTd:
+        case kTh:
+            if (key == u"rowspan") {
+                if (const auto v = ParseInt(value))
+                    node.RowSpan = std::max(1, *v);
+            } else if (key == u"colspan") {
+                if (const auto v = ParseInt(value))
+                    node.ColSpan = std::clamp(*v, 1, 20480);
             }
-            if (key == u"style" && StyleBeyondModel(value))
+            break;
+        case kMeta:
+            if (key == u"name" && value == u"qrichtext")
+                m_qtRichText = true;
+            if (key == u"content" && value == u"1" && m_qtRichText)
                 m_exact = false;
+            break;
+        case kLink:
+            if (key == u"href")
+                m_linkHref = value;
+            else if (key == u"type")
+                m_linkType = value;
+            break;
+        default:
+            break;
         }
-        if (!linkHref.empty() && linkType == u"text/css")
-            CheckLinkedSheet(linkHref);
+        if (key == u"style" && StyleBeyondModel(value))
+            m_exact = false;
     }
 
     void CheckLinkedSheet(const std::u16string &href) {
@@ -811,6 +882,10 @@ private:
     std::u16string m_arena;
     const TStyleSheetReader &m_sheets;
     bool m_exact = true;
+    // Buffers of the tag being read.
+    std::u16string m_word, m_key, m_value, m_linkHref, m_linkType;
+    bool m_qtRichText = false;
+    std::unordered_map<std::u16string, int> m_tags; // names of unknown elements
 };
 
 // The document the importer builds, reduced to what holds text: containers (the root frame and
@@ -949,10 +1024,11 @@ private:
     }
     // Text at the cursor; CR, LF, CR LF, U+2029 and the frame marks begin a new block.
     void InsertText(std::u16string_view text) {
+        const auto &classes = CharClasses();
         size_t i = 0;
         while (i < text.size()) {
             size_t end = i;
-            while (end < text.size() && !BreaksBlock(text[end]))
+            while (end < text.size() && !(classes[text[end]] & kBreakClass))
                 ++end;
             if (end > i) {
                 CursorBlock().insert(m_cursor.Offset, text.substr(i, end - i));
@@ -964,9 +1040,6 @@ private:
             i = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
             InsertBlock();
         }
-    }
-    static bool BreaksBlock(char16_t c) {
-        return c == '\n' || c == '\r' || c == kParagraphSeparator || c == kFrameStart || c == kFrameEnd;
     }
     bool CursorAtStart() { return m_cursor.Container == 0 && m_cursor.Item == 0 && m_cursor.Offset == 0; }
     char16_t CharBeforeCursor() {
@@ -1047,12 +1120,12 @@ private:
             int Row, Col, RowSpan, ColSpan;
         };
         std::vector<int> rows;
-        for (const int child : tableNode.Children) {
+        for (int child = tableNode.FirstChild; child >= 0; child = Node(child).NextSibling) {
             const TNode &c = Node(child);
             if (c.Id == kTr) {
                 rows.push_back(child);
             } else if (c.Id == kThead || c.Id == kTbody || c.Id == kTfoot) {
-                for (const int row : c.Children)
+                for (int row = c.FirstChild; row >= 0; row = Node(row).NextSibling)
                     if (Node(row).Id == kTr)
                         rows.push_back(row);
             }
@@ -1063,7 +1136,7 @@ private:
         int effectiveRow = 0;
         for (const int row : rows) {
             int colsInRow = 0;
-            for (const int cellNode : Node(row).Children) {
+            for (int cellNode = Node(row).FirstChild; cellNode >= 0; cellNode = Node(cellNode).NextSibling) {
                 const TNode &cell = Node(cellNode);
                 if (!cell.IsTableCell())
                     continue;
@@ -1185,9 +1258,44 @@ private:
         m_moved = false;
         if (m_wsm == kWsPre || m_wsm == kWsPreWrap)
             m_compress = kPreserve;
-        std::u16string pending;
-        for (char16_t ch : Text(node)) {
-            if (IsSpace(ch) && ch != kNbsp && ch != kParagraphSeparator) {
+        std::u16string &pending = m_pending;
+        pending.clear();
+        const std::u16string_view text = Text(node);
+        const size_t size = text.size();
+        size_t i = 0;
+        while (i < size) {
+            // A run without white space or breaks goes in one piece.
+            size_t end = i;
+            const auto &classes = CharClasses();
+            bool blankLast = false;
+            if (text[i] != ' ' && (m_wsm == kWsNormal || m_wsm == kWsUndefined)) {
+                // In normal white space a single blank after a plain character stays as it is: the
+                // run goes on up to other white space or a second blank.
+                bool blank = false;
+                while (end < size) {
+                    const char16_t c = text[end];
+                    if (classes[c] & (kNonBlankCollapsibleClass | kStopClass))
+                        break;
+                    const bool isBlank = c == ' ';
+                    if (isBlank & blank)
+                        break;
+                    blank = isBlank;
+                    ++end;
+                }
+                blankLast = blank;
+            } else {
+                while (end < size && !(classes[text[end]] & (kCollapsibleClass | kStopClass)))
+                    ++end;
+            }
+            if (end > i) {
+                pending.append(text.substr(i, end - i));
+                // A blank at the end of the run removes the white space that follows.
+                m_compress = blankLast ? kRemove : kPreserve;
+                i = end;
+                continue;
+            }
+            char16_t ch = text[i++];
+            if (Collapsible(ch)) {
                 if (m_wsm == kWsPreLine && (ch == '\n' || ch == '\r'))
                     m_compress = kPreserve;
                 if (m_compress == kCollapse)
@@ -1225,6 +1333,10 @@ private:
             InsertText(pending);
         return m_moved;
     }
+
+    // White space that the text's white-space mode may collapse: all but the no-break space and
+    // the paragraph separator.
+    static bool Collapsible(char16_t c) { return CharClasses()[c] & kCollapsibleClass; }
 
     bool CloseTag() {
         int closed = m_idx - 1;
@@ -1274,7 +1386,7 @@ private:
                 m_compress = kRemove;
                 break;
             case kDiv:
-                if (!CursorAtStart() && !node.Children.empty() && CharBeforeCursor() != kLineSeparator)
+                if (!CursorAtStart() && node.FirstChild >= 0 && CharBeforeCursor() != kLineSeparator)
                     blockTagClosed = true;
                 break;
             case kH1:
@@ -1326,6 +1438,7 @@ private:
     bool m_forceBlockMerging = false;
     bool m_blockTagClosed = false;
     bool m_moved = false;
+    std::u16string m_pending;
 };
 
 // Characters a query can hold: the Windows-1251 characters but NUL.
