@@ -1,8 +1,9 @@
 // The search window's speed on a synthetic collection of 20,000 texts (make_synthetic.py), each
 // measure side by side with plain tools in the same iteration:
 //  (a) the first three-word search after the start (the keyword index is inflated from the archive),
-//      result list filled, against zlib's inflation of the index member plus LC_ALL=C grep -F -c
-//      once per word over the plain index;
+//      result list filled, against zlib's inflation of the index member (from memory, into memory
+//      the process has yet to touch, as at a start) plus LC_ALL=C grep -F -c once per word over the
+//      plain index;
 //  (b) later searches, result list filled, against the three greps: the three words (each in about
 //      16,000 texts, so some 19,000 lines are listed), and one word in 15,600 texts;
 //  (c) the phrase step over 1,000 candidate texts of 25 to 35 KB against reading and inflating the
@@ -13,8 +14,8 @@
 // The synthetic collection is made once (python3 and quill, a few minutes) under the temporary
 // folder, or taken from QM_SYNTHETIC_DIR (a program folder holding XX_bin.dat).
 //
-// Run: bench_ui_search [--benchmark_repetitions=N] [--show SECONDS]  (QT_QPA_PLATFORM=offscreen by
-// default; --show leaves the window with a search listed on the screen for that long, for a look.)
+// Run: bench_ui_search [--benchmark_repetitions=N]  (QT_QPA_PLATFORM=offscreen), or
+//      bench_ui_search --show SECONDS PROGRAM_DIR QUERY [phrase] [more]  to look at the window.
 #include "core/archive/archive_writer.h"
 #include "core/archive/fileinput.h"
 #include "core/collection/collection.h"
@@ -23,10 +24,14 @@
 #include "core/text/codepage.h"
 
 #include "ui/search/form_search.h"
+#include "ui/search/roll_panel.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QListView>
+#include <QRadioButton>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -232,14 +237,21 @@ std::vector<std::string> Words(const char *utf8) {
     return core::SplitWords(core::Utf8ToCp1251(utf8), true);
 }
 
-double Inflate() {
+// zlib's one-shot inflation of the keyword index member from memory, into memory that a fresh
+// start must take from the system as the output is written (or memory written before, for the
+// second figure).
+double Inflate(bool freshMemory = true) {
     auto &f = TFixture::Get();
-    std::vector<unsigned char> buffer(f.UnpackedKeywords);
+    static std::vector<unsigned char> reused;
+    if (!freshMemory && reused.size() != f.UnpackedKeywords)
+        reused.assign(f.UnpackedKeywords, 0);
     const double start = Now();
-    uLongf size = static_cast<uLongf>(buffer.size());
-    uncompress(buffer.data(), &size, reinterpret_cast<const Bytef *>(f.PackedKeywords.data()),
+    std::unique_ptr<unsigned char[]> fresh(freshMemory ? new unsigned char[f.UnpackedKeywords] : nullptr);
+    unsigned char *out = freshMemory ? fresh.get() : reused.data();
+    uLongf size = static_cast<uLongf>(f.UnpackedKeywords);
+    uncompress(out, &size, reinterpret_cast<const Bytef *>(f.PackedKeywords.data()),
                static_cast<uLong>(f.PackedKeywords.size()));
-    benchmark::DoNotOptimize(buffer.data());
+    benchmark::DoNotOptimize(out);
     return Now() - start;
 }
 
@@ -272,14 +284,19 @@ core::TMemorySettingsStore &Settings() {
 void BM_A_FirstThreeWordSearch(benchmark::State &state) {
     auto &f = TFixture::Get();
     TPair p;
+    double warmInflate = 0;
     size_t lines = 0;
     for (auto _ : state) {
-        p.Ref += Inflate() + Grep(Words(kThreeWords));
+        const double grep = Grep(Words(kThreeWords));
+        p.Ref += Inflate() + grep;
+        warmInflate += Inflate(false) + grep;
         auto collection = core::OpenCollection(f.Program);
         ui::TFormSearch w(*collection, Settings(), {});
         p.Ours += WindowSearch(w, kThreeWords, &lines);
     }
     p.Report(state);
+    // Against an inflation into memory already written, which no fresh start has.
+    state.counters["ratio_to_warm_memory"] = p.Ours / warmInflate;
     state.counters["lines"] = double(lines);
 }
 
@@ -426,13 +443,34 @@ private:
     std::map<std::string, double> m_values;
 };
 
-// --show SECONDS: the window with a search listed, left on the screen.
-int Show(int seconds) {
-    auto &f = TFixture::Get();
-    ui::TFormSearch w(*f.Collection, Settings(), {});
+// --show SECONDS PROGRAM_DIR QUERY [phrase] [more]: the window over a collection with the query
+// searched (a phrase when asked, the "Дополнительно" panel rolled down when asked), left on the
+// screen for a look.
+int Show(int seconds, const std::vector<std::string> &args) {
+    if (args.size() < 2)
+        return 2;
+    auto collection = core::OpenCollection(args[0]);
+    ui::TFormSearch w(*collection, Settings(), {});
     w.show();
-    w.QueryEdit->setText(QString::fromUtf8("реформы истории"));
+    const bool phrase = std::find(args.begin(), args.end(), "phrase") != args.end();
+    if (std::find(args.begin(), args.end(), "more") != args.end())
+        w.MorePanel->RollButton()->click();
+    if (phrase)
+        w.PhraseRadio->click();
+    w.QueryEdit->setText(QString::fromStdString(args[1]));
     w.RunSearch();
+    w.ResultList->setCurrentIndex(w.ResultList->model()->index(1, 0));
+    // The hint of the second hit, shown when it is known, as when the mouse rests on the line.
+    const int row = std::min(2, w.ResultList->model()->rowCount() - 1);
+    QObject::connect(&w, &ui::TFormSearch::HintReady, &w, [&w, row](int ready) {
+        if (ready != row)
+            return;
+        const QRect r = w.ResultList->visualRect(w.ResultList->model()->index(row, 0));
+        const QPoint at = w.ResultList->viewport()->mapToGlobal(r.center());
+        QCursor::setPos(at);
+        QToolTip::showText(at, w.ToolTipOf(row), w.ResultList->viewport());
+    });
+    QTimer::singleShot(500, &w, [&w, row] { w.ToolTipOf(row); });
     QTimer::singleShot(seconds * 1000, &w, [&] { w.close(); });
     w.ShowSearch();
     return 0;
@@ -443,18 +481,22 @@ int Show(int seconds) {
 int main(int argc, char **argv) {
     int show = -1;
     std::vector<char *> args;
+    std::vector<std::string> showArgs;
     for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--show") == 0 && i + 1 < argc)
+        if (std::strcmp(argv[i], "--show") == 0 && i + 1 < argc) {
             show = std::atoi(argv[++i]);
-        else
+            while (i + 1 < argc)
+                showArgs.push_back(argv[++i]);
+        } else {
             args.push_back(argv[i]);
+        }
     }
     if (show < 0)
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     if (show >= 0)
-        return Show(show);
+        return Show(show, showArgs);
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))

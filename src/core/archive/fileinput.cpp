@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <vector>
 #include <zlib.h>
 
 #ifdef _WIN32
@@ -138,41 +139,25 @@ private:
     int m_fd = -1;
 };
 
-// Output between two questions whether an extraction may go on.
-constexpr size_t kExtractStep = size_t(4) << 20;
+// Output between two questions whether an extraction may go on, and the packed bytes read at once.
+constexpr size_t kExtractStep = size_t(2) << 20;
+constexpr size_t kPackedChunk = size_t(1) << 20;
 
 // Inflates a member into target, which holds the stated size. A stream that ends cleanly with
 // fewer bytes keeps the bytes produced (other builders may overstate sizes); one that does not end
-// cleanly, or that would produce more than stated, is damage. With keepGoing the output comes in
-// steps; a false answer ends the work: the result is then kStopped.
-enum TInflateResult { kInflated, kDamaged, kStopped };
-TInflateResult InflateMember(const unsigned char *packed, size_t packedSize, TMemoryStream &target,
-                             const std::function<bool()> &keepGoing) {
+// cleanly, or that would produce more than stated, is damage.
+bool InflateMember(const unsigned char *packed, size_t packedSize, TMemoryStream &target) {
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
-        return kDamaged;
+        return false;
     z.next_in = const_cast<Bytef *>(packed);
     z.avail_in = static_cast<uInt>(packedSize);
-    auto *out = reinterpret_cast<Bytef *>(target.MutableData());
-    const size_t size = target.Size();
-    size_t given = 0;
-    int rc = Z_OK;
-    do {
-        const size_t step = keepGoing ? std::min(kExtractStep, size - given) : size - given;
-        z.next_out = out + given;
-        z.avail_out = static_cast<uInt>(step);
-        given += step;
-        rc = inflate(&z, given < size ? Z_NO_FLUSH : Z_FINISH);
-        if (rc != Z_OK && rc != Z_BUF_ERROR)
-            break;
-        if (given < size && keepGoing && !keepGoing()) {
-            inflateEnd(&z);
-            return kStopped;
-        }
-    } while (given < size && z.avail_out == 0);
-    const size_t produced = size_t(z.total_out);
+    z.next_out = reinterpret_cast<Bytef *>(target.MutableData());
+    z.avail_out = static_cast<uInt>(target.Size());
+    int rc = inflate(&z, Z_FINISH);
+    const size_t produced = target.Size() - z.avail_out;
     // Output full but the stream not at its end: the stream is longer than stated.
-    if ((rc == Z_BUF_ERROR || rc == Z_OK) && produced == size) {
+    if ((rc == Z_BUF_ERROR || rc == Z_OK) && z.avail_out == 0) {
         unsigned char probe = 0;
         z.next_out = &probe;
         z.avail_out = 1;
@@ -182,9 +167,77 @@ TInflateResult InflateMember(const unsigned char *packed, size_t packedSize, TMe
     }
     inflateEnd(&z);
     if (rc != Z_STREAM_END)
-        return kDamaged;
+        return false;
     target.SetSize(produced);
-    return kInflated;
+    return true;
+}
+
+} // namespace
+
+namespace {
+
+enum TStepResult { kStepDone, kStepDamaged, kStepStopped };
+
+// The same in steps: the packed bytes are read a chunk at a time and the output grows a step at a
+// time, keepGoing being asked between the steps, so that the first question comes early and none
+// waits for a whole large member.
+template <typename TReader>
+TStepResult InflateInSteps(const TReader &read, size_t packedSize, size_t size, TMemoryStream &target,
+                           const std::function<bool()> &keepGoing) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return kStepDamaged;
+    std::vector<unsigned char> chunk(std::min(packedSize, kPackedChunk) + 1);
+    target.Clear();
+    target.Reserve(size);
+    size_t readSoFar = 0;
+    size_t given = 0;
+    int rc = Z_OK;
+    bool damaged = false;
+    while (rc != Z_STREAM_END && !damaged) {
+        if (z.avail_in == 0 && readSoFar < packedSize) {
+            const size_t n = std::min(kPackedChunk, packedSize - readSoFar);
+            if (read(chunk.data(), n, readSoFar) != n) {
+                damaged = true;
+                break;
+            }
+            readSoFar += n;
+            z.next_in = chunk.data();
+            z.avail_in = static_cast<uInt>(n);
+        }
+        if (z.avail_out == 0) {
+            if (given == size) {
+                // Output full but the stream not at its end: the stream is longer than stated.
+                unsigned char probe = 0;
+                z.next_out = &probe;
+                z.avail_out = 1;
+                rc = inflate(&z, Z_FINISH);
+                damaged = rc != Z_STREAM_END || z.avail_out == 0;
+                break;
+            }
+            if (given > 0 && !keepGoing()) {
+                inflateEnd(&z);
+                target.Clear();
+                return kStepStopped;
+            }
+            const size_t step = std::min(kExtractStep, size - given);
+            target.SetSize(given + step);
+            z.next_out = reinterpret_cast<Bytef *>(target.MutableData() + given);
+            z.avail_out = static_cast<uInt>(step);
+            given += step;
+        }
+        rc = inflate(&z, Z_NO_FLUSH);
+        if (rc == Z_BUF_ERROR && z.avail_in == 0 && readSoFar == packedSize)
+            damaged = true; // the packed bytes ended before the stream
+        else if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
+            damaged = true;
+    }
+    const size_t produced = size_t(z.total_out);
+    inflateEnd(&z);
+    if (damaged || rc != Z_STREAM_END)
+        return kStepDamaged;
+    target.SetSize(produced);
+    return kStepDone;
 }
 
 } // namespace
@@ -437,6 +490,42 @@ int TArchive::Extract(int entry, TMemoryStream &target, const std::function<bool
         return -1;
     const int64_t at = m->dataStart + e.Offset;
     const auto size = static_cast<size_t>(e.UnpackedSize);
+    if (keepGoing && e.PackedSize != e.UnpackedSize) {
+        if (int64_t(e.UnpackedSize) > int64_t(e.PackedSize) * kMaxInflateRatio)
+            m->Damaged();
+        const auto read = [this, at](unsigned char *dst, size_t n, size_t offset) {
+            return m->file.ReadAt(dst, n, at + int64_t(offset));
+        };
+        const TStepResult r = InflateInSteps(read, static_cast<size_t>(e.PackedSize), size, target, keepGoing);
+        if (r == kStepStopped)
+            return kExtractStopped;
+        if (r == kStepDamaged) {
+            target.Clear();
+            m->Damaged();
+        }
+        target.Seek(0);
+        return 0;
+    }
+    if (keepGoing) {
+        // Stored as is: read in steps too.
+        target.Clear();
+        target.Reserve(size);
+        for (size_t done = 0; done < size;) {
+            if (done > 0 && !keepGoing()) {
+                target.Clear();
+                return kExtractStopped;
+            }
+            const size_t step = std::min(kExtractStep, size - done);
+            target.SetSize(done + step);
+            if (m->file.ReadAt(target.MutableData() + done, step, at + int64_t(done)) != step) {
+                target.Clear();
+                m->Damaged();
+            }
+            done += step;
+        }
+        target.Seek(0);
+        return 0;
+    }
     if (e.PackedSize == e.UnpackedSize) {
         target.SetSize(size);
         if (m->file.ReadAt(target.MutableData(), size, at) != size) {
@@ -452,11 +541,8 @@ int TArchive::Extract(int entry, TMemoryStream &target, const std::function<bool
         if (m->file.ReadAt(packed.get(), packedSize, at) != packedSize)
             m->Damaged();
         target.SetSize(size);
-        const TInflateResult r = InflateMember(packed.get(), packedSize, target, keepGoing);
-        if (r != kInflated) {
+        if (!InflateMember(packed.get(), packedSize, target)) {
             target.Clear();
-            if (r == kStopped)
-                return kExtractStopped;
             m->Damaged();
         }
     }

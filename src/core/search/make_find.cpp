@@ -130,7 +130,7 @@ struct TMakeFind::TScratch {
     TViewIndex present;
     std::string joined; // the number set joined with ':'
     std::string lineCopy;
-    std::vector<int32_t> wanted;
+    std::vector<bool> wantedLines;              // by file index line number
     std::vector<size_t> lineEnds;               // keyword index: stream position after each line
     std::vector<std::vector<TKeywordHit>> hits; // per query word, in line order
 };
@@ -288,6 +288,11 @@ void TMakeFind::Warn(const std::string &text) {
         Messages->Warning(text);
 }
 
+bool TMakeFind::StoppedInPass() {
+    PacedIdle();
+    return StopRequested;
+}
+
 void TMakeFind::PacedIdle() {
     if (!IdleClock) {
         Idle();
@@ -314,6 +319,11 @@ bool TMakeFind::SearchIndex(const std::vector<std::string> &pairs, std::string_v
         if (Progress)
             Progress->SetVisible(false);
     }};
+    if (IdleClock) {
+        // The interface gets its first turn one interval after the search began.
+        m_idleStarted = true;
+        m_lastIdle = IdleClock();
+    }
     const size_t pairCount = pairs.size() / 2;
     const bool showPairs = pairs.size() > 3 && PairProgress;
     if (showPairs) {
@@ -464,10 +474,16 @@ bool TMakeFind::CombineWord(std::string_view bytes, size_t j, size_t reached, in
     std::string &collected = s.collected[j];
     collected.clear();
     bool hit = false;
+    size_t seen = 0;
     for (const TKeywordHit &h : s.hits[j]) {
         if (h.Line >= reached)
             break;
         hit = true;
+        if (IdleClock && (++seen & 0x3FF) == 0 && StoppedInPass()) {
+            s.numberSet.clear();
+            result = false;
+            return false;
+        }
         const std::string_view numbers = bytes.substr(h.From, h.To - h.From);
         if (numbers.find('\n') == std::string_view::npos) {
             collected.append(numbers);
@@ -487,6 +503,11 @@ bool TMakeFind::CombineWord(std::string_view bytes, size_t j, size_t reached, in
         return true;
     }
     SplitByViews(":", collected, s.pieces);
+    if (IdleClock && StoppedInPass()) {
+        s.numberSet.clear();
+        result = false;
+        return false;
+    }
     if (s.numberSet.empty()) {
         s.numberSet = s.pieces;
         indexed = false;
@@ -533,22 +554,6 @@ void TMakeFind::JoinNumbers() {
 bool TMakeFind::FilePhase(const std::string &path, std::vector<std::string> &resultRefs,
                           std::vector<std::string> &resultTitles) {
     TScratch &s = *m_scratch;
-    // Numbers are converted in list order and compared in that order with each line number, so a line
-    // is a hit when its number stands before the first number that does not convert; reaching that
-    // number abandons the pair.
-    SplitByViews(":", s.joined, s.pieces);
-    s.wanted.clear();
-    bool badNumber = false;
-    for (const auto piece : s.pieces) {
-        const auto number = ParseInt32(piece);
-        if (!number) {
-            badNumber = true;
-            break;
-        }
-        s.wanted.push_back(*number);
-    }
-    std::sort(s.wanted.begin(), s.wanted.end());
-
     std::shared_ptr<const TMemoryStream> index;
     try {
         index = IdleClock ? m_collection.IndexCache.Open(m_collection, path,
@@ -561,18 +566,40 @@ bool TMakeFind::FilePhase(const std::string &path, std::vector<std::string> &res
         Warn(messages::IndexNotFound(PathToCp1251(m_collection.ProgramFolder / NativePath(path))));
         return !resultRefs.empty();
     }
-    TLineCursor cursor(index->Bytes());
+    const std::string_view bytes = index->Bytes();
+
+    // Numbers are converted in list order and compared in that order with each line number, so a line
+    // is a hit when its number stands before the first number that does not convert; reaching that
+    // number abandons the pair. The wanted line numbers are marked in a table as long as the file
+    // has lines (numbers beyond its end name no line).
+    const size_t lines = size_t(std::count(bytes.begin(), bytes.end(), '\r')) + 1;
+    s.wantedLines.assign(lines + 1, false);
+    SplitByViews(":", s.joined, s.pieces);
+    bool badNumber = false;
+    for (size_t i = 0; i < s.pieces.size(); ++i) {
+        const auto number = ParseInt32(s.pieces[i]);
+        if (!number) {
+            badNumber = true;
+            break;
+        }
+        if (*number > 0 && size_t(*number) <= lines)
+            s.wantedLines[size_t(*number)] = true;
+        if (IdleClock && (i & 0xFFFF) == 0xFFFF) {
+            PacedIdle();
+            if (StopRequested)
+                return !resultRefs.empty();
+        }
+    }
+
+    TLineCursor cursor(bytes);
     std::string_view line;
-    int64_t lineNumber = 0;
-    auto next = s.wanted.begin();
+    size_t lineNumber = 0;
     while (cursor.Next(line, s.lineCopy)) {
         ++lineNumber;
         PacedIdle();
         if (StopRequested)
             break;
-        while (next != s.wanted.end() && *next < lineNumber)
-            ++next;
-        if (next != s.wanted.end() && *next == lineNumber) {
+        if (lineNumber <= lines && s.wantedLines[lineNumber]) {
             SplitByViews("#:#", line, s.pieces);
             // An empty line describes no text; a line without "#:#" is titled by its file name.
             if (!s.pieces.empty()) {

@@ -98,6 +98,8 @@ private:
     void Warn(const std::string &text);
     // OnIdle now, or when the clock says it is time.
     void PacedIdle();
+    // PacedIdle, then whether a stop was asked for.
+    bool StoppedInPass();
     void Idle() {
         if (OnIdle)
             OnIdle();

@@ -49,6 +49,7 @@ constexpr int kRightGap = 5;
 constexpr int kMorePanelHeight = 120;
 constexpr int kOptionsWidth = 190;
 constexpr int kShowTimerMs = 2000;
+constexpr int kPanelLeft = 2;
 
 int64_t SteadyMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -267,7 +268,9 @@ void TFormSearch::BuildControls() {
     ResultList->setUniformItemSizes(true);
     ResultList->setSelectionMode(QAbstractItemView::SingleSelection);
     ResultList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Long titles end in an ellipsis; the hint shows them whole.
     ResultList->setTextElideMode(Qt::ElideRight);
+    ResultList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     // The left column.
     const QSize labelSize = m_queryLabel->sizeHint();
@@ -296,7 +299,8 @@ void TFormSearch::BuildControls() {
     const int clientWidth = listLeft + kListWidth + kRightGap;
     SearchProgress->setGeometry(group.left(), ResultList->geometry().bottom() + 1 + 3,
                                 clientWidth - kRightGap - group.left(), 16);
-    MorePanel->setGeometry(0, SearchProgress->geometry().bottom() + 1 + 3, clientWidth - kRightGap, kMorePanelHeight);
+    MorePanel->setGeometry(kPanelLeft, SearchProgress->geometry().bottom() + 1 + 3, clientWidth - kRightGap,
+                           kMorePanelHeight);
 
     // The panel's two groups.
     int top = 8;
