@@ -18,6 +18,7 @@
 #else
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -178,6 +179,21 @@ namespace {
 
 enum TStepResult { kStepDone, kStepDamaged, kStepStopped };
 
+// A large buffer about to be filled: where the system offers large pages, the buffer asks for them,
+// so that tens of megabytes take a few dozen page faults instead of thousands.
+void AdviseLargePages(char *data, size_t size) {
+#if defined(MADV_HUGEPAGE)
+    constexpr uintptr_t kLarge = uintptr_t(2) << 20;
+    const auto begin = (reinterpret_cast<uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
+    const auto end = (reinterpret_cast<uintptr_t>(data) + size) & ~(kLarge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
 // The same in steps: the packed bytes are read a chunk at a time and the output grows a step at a
 // time, keepGoing being asked between the steps, so that the first question comes early and none
 // waits for a whole large member.
@@ -190,6 +206,7 @@ TStepResult InflateInSteps(const TReader &read, size_t packedSize, size_t size, 
     std::vector<unsigned char> chunk(std::min(packedSize, kPackedChunk) + 1);
     target.Clear();
     target.Reserve(size);
+    AdviseLargePages(target.MutableData(), size);
     size_t readSoFar = 0;
     size_t given = 0;
     int rc = Z_OK;
@@ -510,6 +527,7 @@ int TArchive::Extract(int entry, TMemoryStream &target, const std::function<bool
         // Stored as is: read in steps too.
         target.Clear();
         target.Reserve(size);
+        AdviseLargePages(target.MutableData(), size);
         for (size_t done = 0; done < size;) {
             if (done > 0 && !keepGoing()) {
                 target.Clear();

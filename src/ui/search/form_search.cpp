@@ -209,6 +209,12 @@ TFormSearch::TFormSearch(core::TCollection &collection, core::TSettingsStore &se
 
 TFormSearch::~TFormSearch() {
     m_model->WriteSettings(m_settings, m_collection.Options.StartLastWin, Place());
+    // The hint thread and the list's model go before the state they read.
+    delete m_hints;
+    m_hints = nullptr;
+    ResultList->setModel(nullptr);
+    delete m_list;
+    m_list = nullptr;
 }
 
 const std::vector<core::TResultLine> &TFormSearch::Lines() const {
