@@ -37,6 +37,13 @@ open(sys.argv[2], "wb").write(struct.pack("<II", 0x51A7E3C5, len(d) ^ 0x2B9D4F17
 PY
         done
         ;;
+    fuzz_displayed_text)
+        # The first byte chooses the options; the rest is a page.
+        printf '\x00<html><head><title>T &amp; t</title><style>p{}</style></head><body><p>a <b>b</b>  c<br>d</p>' >"$2/p1"
+        printf '\x45<table><caption>x</caption><tr><td rowspan=2>a<td colspan=2>b</tr><tr><td>c</table>e' >"$2/p2"
+        printf '\x0c<ul><li>a<li>b</ul>c<div>d</div>e<pre>\r\n f\tg\n</pre><nobr>h i</nobr>&#1071;&foo;' >"$2/p3"
+        printf '\x02<link type="text/css" href="s.css"><td>x<img src=a title=t>y<!-- z -->w' >"$2/p4"
+        ;;
     esac
 }
 
