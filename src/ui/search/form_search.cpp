@@ -188,6 +188,8 @@ TFormSearch::TFormSearch(core::TCollection &collection, core::TSettingsStore &se
     BuildControls();
     m_host->Bar = std::make_unique<TBar>(SearchProgress);
     ApplyControls();
+    // The first place is the centre of the screen, also for a window that is never shown.
+    CentreOnScreen();
     ApplyPlace(m_model->ReadSettings(m_settings, m_collection.Options.StartLastWin));
 
     ShowTimer.setInterval(kShowTimerMs);
@@ -444,14 +446,19 @@ void TFormSearch::ShowSearch() {
     SetBusyCursor(false);
 }
 
+void TFormSearch::CentreOnScreen() {
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->availableGeometry();
+        move(s.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
+}
+
 void TFormSearch::showEvent(QShowEvent *event) {
     TMSForm::showEvent(event);
     if (!m_shownOnce) {
+        // Now that the frame is known.
         m_shownOnce = true;
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            const QRect s = screen->availableGeometry();
-            move(s.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-        }
+        CentreOnScreen();
     }
     m_model->Shown(m_hooks.ActiveViewer && m_hooks.ActiveViewer() != nullptr);
     QueryEdit->setFocus();

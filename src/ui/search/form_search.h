@@ -132,6 +132,7 @@ private:
     void ApplyPlace(const core::TSearchPlace &place);
     void PanelRolled(bool rolledUp);
     void FixHeight(int clientHeight);
+    void CentreOnScreen();
     bool KeyPress(QKeyEvent *event);
     core::TSearchPlace Place() const;
 
