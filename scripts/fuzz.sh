@@ -48,6 +48,12 @@ open(d + "/page", "wb").write(bytes([2]) + anchors + page.encode("cp1251"))
 comments = "3\r\n%%%%%\r\n0\r\n%%%%%\r\n1\r\nтекст\r\n%%%%%%\r\n%%%%%\r\n2\r\n"
 open(d + "/comments", "wb").write(comments.encode("cp1251"))
 PY
+    fuzz_displayed_text)
+        # The first byte chooses the options; the rest is a page.
+        printf '\x00<html><head><title>T &amp; t</title><style>p{}</style></head><body><p>a <b>b</b>  c<br>d</p>' >"$2/p1"
+        printf '\x45<table><caption>x</caption><tr><td rowspan=2>a<td colspan=2>b</tr><tr><td>c</table>e' >"$2/p2"
+        printf '\x0c<ul><li>a<li>b</ul>c<div>d</div>e<pre>\r\n f\tg\n</pre><nobr>h i</nobr>&#1071;&foo;' >"$2/p3"
+        printf '\x02<link type="text/css" href="s.css"><td>x<img src=a title=t>y<!-- z -->w' >"$2/p4"
         ;;
     esac
 }

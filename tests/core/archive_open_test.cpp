@@ -308,3 +308,26 @@ TEST_F(ArchiveOpen, fileTruncatedWhileOpen_raisesLoadErrorOnExtraction) {
 }
 
 } // namespace
+
+TEST_F(ArchiveOpen, extractInSteps_asksBetweenStepsAndStopsWhenTold) {
+    std::string big;
+    for (uint64_t i = 0; big.size() < (10u << 20); ++i)
+        big += "line " + std::to_string(i * 7919 % 100003) + "\r\n";
+    core::TArchiveWriter writer;
+    writer.AddFile("big.txt", big);
+    const auto file = Put("", "steps.dat");
+    writer.Write(file);
+    archive.OpenNative(file);
+    const int entry = archive.FindFile("big.txt");
+
+    core::TMemoryStream stream;
+    int asked = 0;
+    ASSERT_EQ(archive.Extract(entry, stream, [&] { return ++asked > 0; }), 0);
+    EXPECT_EQ(stream.Bytes(), big);
+    EXPECT_GE(asked, 2) << "10 MB in steps of a few megabytes: asked between them";
+
+    asked = 0;
+    EXPECT_EQ(archive.Extract(entry, stream, [&] { return ++asked < 2; }), core::TArchive::kExtractStopped);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(stream.Size(), 0u);
+}

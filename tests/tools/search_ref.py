@@ -450,3 +450,109 @@ def build_index(texts):
                 numbers.append(number)
     lines = [k + b'\t' + b''.join(b':%d' % n for n in keywords[k]) + b'\r\n' for k in sorted(keywords)]
     return b''.join(lines), b''.join(files)
+
+
+# --- Phrase search ---
+#
+# A page as a reader sees it, for the phrase step: text between block elements stays apart (a
+# separator that no query byte matches), inline elements join, white space runs are one blank, and
+# a blank next to a separator is dropped. Enough for plain pages; the reader's own reading of
+# tricky pages is checked against its viewer elsewhere.
+
+SEPARATOR = 0x00
+_LETTERS = frozenset(b'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz\xa8\xb8' + bytes(range(0xC0, 0x100)))
+
+
+def displayed_text(html):
+    out, i = bytearray(), 0
+
+    def blank():
+        if out and out[-1] not in (0x20, SEPARATOR):
+            out.append(0x20)
+
+    def separator():
+        while out and out[-1] == 0x20:
+            out.pop()
+        if out and out[-1] != SEPARATOR:
+            out.append(SEPARATOR)
+
+    head = html.lower().find(b'<body')
+    while i < len(html):
+        c = html[i]
+        if c == 0x3C:
+            if html.startswith(b'<!--', i):
+                end = html.find(b'-->', i + 4)
+                i = len(html) if end < 0 else end + 3
+                continue
+            t = _tag(html, i)
+            if t:
+                name, closing, end = t
+                if not closing and (name in HIDDEN or name == 'head'):
+                    close = _closing(html, end, name)
+                    end = len(html) if close < 0 else _tag(html, close)[2]
+                if name == 'img':
+                    separator()  # a picture is no letter and no blank
+                elif name not in INLINE and name not in ('html', 'body') and not (i < head and name == 'meta'):
+                    separator()
+                i = end
+                continue
+        elif c == 0x26:
+            e = _entity(html, i)
+            if e:
+                if e[0] in (b' ',) and html[i:i + 6] != b'&#32;':
+                    out.append(SEPARATOR)  # a character the code page lacks
+                else:
+                    out += e[0]
+                i += e[1]
+                continue
+        if c in b' \t\r\n':
+            if out and out[-1] != SEPARATOR:
+                blank()
+            i += 1
+            continue
+        out.append(c)
+        i += 1
+    return bytes(out)
+
+
+def document_title(html):
+    """The text of the first title element, entities decoded, white space as it stands."""
+    i = html.find(b'<')
+    while i >= 0:
+        t = _tag(html, i)
+        if t and t[0] == 'title' and not t[1]:
+            end = _closing(html, t[2], 'title')
+            return _decode(html[t[2]:end]) if end >= 0 else b''
+        i = html.find(b'<', i + 1)
+    return b''
+
+
+def find_phrase(text, phrase, whole, case):
+    hay, needle = (text, phrase) if case else (upper(text), upper(phrase))
+    i = hay.find(needle)
+    while i >= 0:
+        before = text[i - 1] if i > 0 else None
+        after = text[i + len(phrase)] if i + len(phrase) < len(text) else None
+        if not whole or (before not in _LETTERS and after not in _LETTERS):
+            return True
+        i = hay.find(needle, i + 1)
+    return False
+
+
+def phrase_search_texts(pairs, query, whole, case, read_text):
+    """read_text(file name) -> the page's bytes or None. [(reference, document title)]."""
+    refs, _titles, _result, _warnings = search_index(pairs, query, ALL_WORDS, True, case)
+    hits = []
+    for ref in refs:
+        if not lower(ref).endswith(b'.htm'):
+            continue
+        html = read_text(ref.replace(b'/', b'\\').split(b'\\')[-1])
+        if html is not None and find_phrase(displayed_text(html), query, whole, case):
+            hits.append((ref, document_title(html)))
+    return hits
+
+
+def phrase_search_contents(entries, query, whole, case):
+    refs, titles = search_contents(entries, query, ALL_WORDS, whole, case)
+    q = query if case else lower(query)
+    return [(r, t) for r, t in zip(refs, titles) if q in (t if case else lower(t))]

@@ -55,6 +55,29 @@ CONTENTS_QUERIES = [
     (["--all-words", "--whole-word"], 3, "клетка растительная"),
     ([], 3, "и на по мир"),
 ]
+# (options, query): the phrase search over the texts.
+PHRASE_QUERIES = [
+    ([], "реформы петра"),
+    ([], "Реформы Петра"),
+    (["--match-case"], "реформы петра"),
+    (["--match-case"], "Реформы Петра"),
+    ([], "крепостного права"),
+    ([], "отмена крепостного права"),
+    ([], "права крепостного"),
+    (["--whole-word"], "крепостного пра"),
+    ([], "крепостного пра"),
+    ([], "введение"),
+    ([], "война и мир"),
+    ([], "мир и труд"),
+]
+# (options, section number, query): the phrase search over one section's contents.
+CONTENTS_PHRASE_QUERIES = [
+    ([], 1, "реформы петра"),
+    (["--match-case"], 1, "реформы петра"),
+    (["--match-case"], 1, "Реформы Петра"),
+    ([], 2, "крепостного права"),
+    ([], 3, "клетка"),
+]
 
 
 def check(name, ok, detail=""):
@@ -235,6 +258,47 @@ def test_contents(c):
     check("contents queries find entries", found >= 5, "found=%d" % found)
 
 
+def test_phrase(c):
+    pairs = [(c.cat(c.index_path(b"keywords")), c.cat(c.index_path(b"files")))]
+
+    def read_text(name):
+        try:
+            return c.cat(c.folder + name)
+        except RuntimeError:
+            return None
+
+    found = 0
+    for options, query in PHRASE_QUERIES:
+        name = "phrase %s %r" % (" ".join(options), query)
+        rc, got, err = quill_hits(PROGRAM_DIR, ["--phrase"] + options, query)
+        hits = search_ref.phrase_search_texts(pairs, query.encode("cp1251"), "--whole-word" in options,
+                                              "--match-case" in options, read_text)
+        want = ["%s\t%s" % (r.decode("cp1251"), t.decode("cp1251")) for r, t in hits]
+        check(name + " exit 0", rc == 0, "rc=%s %s" % (rc, err))
+        check(name + " same hits", got == want, "\n  quill: %s\n  ref:   %s" % (got, want))
+        found += bool(want)
+    check("phrase queries find texts", found >= 5, "found=%d" % found)
+    # The phrase step drops texts the word search keeps: the words stand apart there.
+    _rc, words, _err = quill_hits(PROGRAM_DIR, ["--all-words", "--whole-word"], "права крепостного")
+    _rc, phrase, _err = quill_hits(PROGRAM_DIR, ["--phrase"], "права крепостного")
+    check("a phrase with its words apart is rejected", len(phrase) < len(words), "%s / %s" % (phrase, words))
+
+    for options, number, query in CONTENTS_PHRASE_QUERIES:
+        name = "contents phrase %d %s %r" % (number, " ".join(options), query)
+        entries = search_ref.parse_contents(c.contents(number))
+        rc, got, err = quill_hits(PROGRAM_DIR, ["--phrase"] + options, query, number)
+        hits = search_ref.phrase_search_contents(entries, query.encode("cp1251"), "--whole-word" in options,
+                                                 "--match-case" in options)
+        want = ["%s\t%s" % (r.decode("cp1251"), t.decode("cp1251")) for r, t in hits]
+        check(name + " exit 0", rc == 0, "rc=%s %s" % (rc, err))
+        check(name + " same hits", got == want, "\n  quill: %s\n  ref:   %s" % (got, want))
+
+    rc, out, err = quill("search", "--phrase", PROGRAM_DIR, "и на по")
+    check("phrase of short words exits 2", rc == 2 and out == "", "rc=%s" % rc)
+    rc, _out, _err = quill("search", "--phrase", "--all-words", PROGRAM_DIR, "реформы петра")
+    check("--phrase with --all-words is a usage error", rc == 2)
+
+
 def test_failures():
     for args in (["search", PROGRAM_DIR, "и на по"], ["search", "--contents", "1", PROGRAM_DIR, "и в"]):
         rc, out, err = quill(*args)
@@ -287,6 +351,7 @@ def main():
         tests = [
             lambda: test_built_index_matches_reference(c),
             lambda: test_contents(c),
+            lambda: test_phrase(c),
             test_failures,
             lambda: test_missing_file_index(c, tmp),
             lambda: test_index_command(c, tmp),

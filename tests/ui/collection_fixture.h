@@ -65,7 +65,10 @@ struct ReaderRun {
 
     std::function<void(const ui::TfStart &)> splashSeen;
 
-    ui::TStartup::TStatus Start(const Fixture &f, bool splash = false) {
+    ui::TStartup::TStatus Start(const Fixture &f, bool splash = false) { return StartFolder(f.Folder(), splash); }
+
+    // A run on a collection folder (a fixture's or the sample collection).
+    ui::TStartup::TStatus StartFolder(const QString &programFolder, bool splash = false) {
         ui::TStartupOptions o;
         o.ShowSplash = splash;
         o.SplashMs = 0;
@@ -90,7 +93,7 @@ struct ReaderRun {
             return std::unique_ptr<core::TSettingsStore>(std::move(fw));
         };
         startup = std::make_unique<ui::TStartup>(o);
-        return startup->Start({f.Folder()});
+        return startup->Start({programFolder});
     }
 };
 

@@ -102,6 +102,38 @@ TEST(TextOutput, printButton_printsTheTextWithItsNotes) {
         << "the notes after the text";
 }
 
+TEST(TextOutput, quillPrint_writesThePagesTheReaderPrints) {
+    TOutputRun t;
+    std::string body;
+    for (int i = 0; i < 150; ++i)
+        body += W("<p>Абзац длинного текста номер ") + std::to_string(i) + "</p>";
+    t.f.layout = kLayout;
+    t.f.Write({{"Works\\t1.lst", "Works\\long.htm;Long\r\n"},
+               {"Works\\long.htm", "<html><head><title>Long</title></head><body>" + body + "</body></html>"},
+               {"Works\\long.txt", W("0;9;Заметка\r\n")}});
+    ASSERT_EQ(t.r.Start(t.f), ui::TStartup::TStatus::Running);
+    t.w = t.r.startup->MainWindow();
+    t.w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(t.w));
+    const QString printed = t.out.filePath(QStringLiteral("reader.pdf"));
+    t.w->TextOutput()->SetPrinters(std::make_unique<platform::TPdfPrinters>(printed));
+    t.w->TextOutput()->PrintDialog = [](QPrinter &, const ui::TPrintDialogSetup &, QWidget *) {
+        return std::optional<ui::TPrintDialogAnswer>(ui::TPrintDialogAnswer{});
+    };
+    QTest::mouseClick(t.TextButton("printtext"), Qt::LeftButton);
+
+    const QString written = t.out.filePath(QStringLiteral("quill.pdf"));
+    QProcess quill;
+    quill.start(QStringLiteral(QM_QUILL), {QStringLiteral("print"), t.f.Folder(), QStringLiteral("long.htm"), written});
+    ASSERT_TRUE(quill.waitForFinished(60000));
+    ASSERT_EQ(quill.exitCode(), 0) << quill.readAllStandardError().toStdString();
+    const QString reader = t.PdfText(printed);
+    if (reader.isEmpty())
+        GTEST_SKIP() << "pdftotext is missing";
+    EXPECT_GE(reader.count(QLatin1Char('\f')), 2) << "several pages";
+    EXPECT_EQ(t.PdfText(written), reader) << "the same text on the same pages";
+}
+
 TEST(TextOutput, previewButton_opensThePreviewOfTheText) {
     TOutputRun t;
     t.Start();

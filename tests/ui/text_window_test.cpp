@@ -11,6 +11,7 @@
 #include "ui/controls/splitter.h"
 #include "ui/main/form_options.h"
 #include "ui/main/main_control.h"
+#include "ui/search/form_search.h"
 #include "ui/text/form_text_control.h"
 #include "ui/text/html_text.h"
 #include "ui/text/text_control.h"
@@ -27,6 +28,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -492,10 +494,17 @@ TEST(TextWindow, popupMenu_entriesCarryCaptionsShortcutsAndImages_andRunTheirCom
 
 TEST(TextWindow, shortcutsPressedInTheViewer_runTheirEntries) {
     TextRun t;
-    t.Start();
+    ui::TFormMain *w = t.Start();
     t.ShowWindow();
     t.Open("Works\\long.htm=50");
     t.V()->setFocus();
+    // Ctrl+F opens the search window modally: it is closed as soon as it is up.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [w] {
+        if (w->Search()->isVisible())
+            w->Search()->close();
+    });
+    closer.start(20);
     QTest::keyClick(t.V(), Qt::Key_D, Qt::ControlModifier);
     ASSERT_EQ(t.favourites.size(), 1);
     EXPECT_EQ(std::get<2>(t.favourites[0]), "long.htm=50");

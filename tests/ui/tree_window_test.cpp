@@ -3,11 +3,13 @@
 
 #include "ui/controls/splitter.h"
 #include "ui/main/main_control.h"
+#include "ui/search/form_search.h"
 #include "ui/tree/form_tree_control.h"
 #include "ui/tree/tree_control.h"
 #include "ui/tree/tree_list.h"
 
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +164,13 @@ TEST(TreeWindow, enterAndDoubleClickOpen_ctrlFRunsShowFind) {
     // Moving the focus with the arrow keys opens nothing.
     QTest::keyClick(tree, Qt::Key_Up);
     EXPECT_EQ(t.opened.size(), 2);
+    // The search window comes up modally: it is closed as soon as it is up.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [w] {
+        if (w->Search()->isVisible())
+            w->Search()->close();
+    });
+    closer.start(20);
     QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier);
     ASSERT_FALSE(t.dispatched.isEmpty());
     EXPECT_EQ(t.dispatched.back().Kind, core::TDispatch::ShowFind);

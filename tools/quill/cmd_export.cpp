@@ -2,8 +2,6 @@
 
 #include "core/export/export_files.h"
 #include "core/export/export_target.h"
-#include "core/text/codepage.h"
-#include "core/text_window/text_path.h"
 
 #include "platform/office/office_converter.h"
 
@@ -39,16 +37,9 @@ int CmdExport(const TArgs &args) {
     const core::TCollection &g = *collection;
     if (!g.Listed)
         return Fail("the collection list has no line for the archive in " + args[0]);
-    const auto name = core::Utf8ToCp1251Strict(args[1]);
-    const auto textPath = name ? core::SplitTextPath(*name) : std::nullopt;
-    if (!textPath || textPath->File.empty())
-        return Fail("not a text name: " + args[1]);
-    // A bare file name lies in the collection folder; a path with its folder is relative to the
-    // program folder, as the contents lists write it.
-    const bool hasFolder = textPath->File.find_first_of("\\/") != std::string::npos;
-    const std::string programPath = hasFolder ? textPath->File : g.CollectionFolder + textPath->File;
-    if (!g.Exists(programPath))
-        return Fail("no such text in the collection: " + args[1]);
+    std::string programPath;
+    if (const int failed = TextProgramPath(g, args[1], programPath))
+        return failed;
 
     static int argc = 1;
     static char appName[] = "quill";

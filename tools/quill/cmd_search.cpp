@@ -3,6 +3,7 @@
 #include "core/contents/contents_list.h"
 #include "core/layout/layout_fields.h"
 #include "core/layout/read_struct.h"
+#include "core/search/find_class.h"
 #include "core/search/make_find.h"
 #include "core/search/word_split.h"
 #include "core/text/codepage.h"
@@ -11,12 +12,35 @@
 #include <optional>
 
 namespace quill {
+namespace {
 
-// quill search [--all-words] [--whole-word] [--match-case] [--contents SECTION_NUMBER] PROGRAM_DIR QUERY
+// The search window as the phrase search sees it: nothing to stop it, messages on stderr.
+class TToolFindHost : public core::TFindHost {
+public:
+    explicit TToolFindHost(core::TMessageSink &messages) : m_messages(messages) {}
+    void ProcessEvents() override {}
+    bool SearchRunning() const override { return m_running; }
+    void SetSearchRunning(bool running) override { m_running = running; }
+    bool StopEnabled() const override { return true; }
+    core::TProgressSink *Progress() override { return nullptr; }
+    core::TMessageSink *Messages() override { return &m_messages; }
+
+private:
+    core::TMessageSink &m_messages;
+    bool m_running = true;
+};
+
+} // namespace
+
+// quill search [--all-words | --phrase] [--whole-word] [--match-case] [--contents SECTION_NUMBER] PROGRAM_DIR QUERY
 // Runs the reader's search engine over the collection's index pair, or over the captions of one
-// section's contents, and prints each hit as reference TAB title (UTF-8), in hit order.
+// section's contents, and prints each hit as reference TAB title (UTF-8), in hit order. --phrase
+// runs the reader's phrase search: texts holding every word are read as the viewer shows them and
+// kept when the whole query stands in them (their titles are then the documents' own); contents
+// captions are kept when they hold the whole query.
 int CmdSearch(const TArgs &args) {
     int mode = core::kAnyWord;
+    bool phrase = false;
     bool wholeWord = false;
     bool matchCase = false;
     std::optional<int32_t> section;
@@ -28,6 +52,8 @@ int CmdSearch(const TArgs &args) {
             options = false;
         } else if (options && a == "--all-words") {
             mode = core::kAllWords;
+        } else if (options && a == "--phrase") {
+            phrase = true;
         } else if (options && a == "--whole-word") {
             wholeWord = true;
         } else if (options && a == "--match-case") {
@@ -48,11 +74,13 @@ int CmdSearch(const TArgs &args) {
     const auto collection = OpenProgramCollection(positional[0]);
     const std::string query = core::Utf8ToCp1251(positional[1]);
 
+    if (phrase && mode == core::kAllWords)
+        return UsageError("search");
+
     TStderrMessages messages;
-    core::TMakeFind engine(*collection);
-    engine.Messages = &messages;
     std::vector<std::string> refs, titles;
     try {
+        core::TContentsEntries entries;
         if (section) {
             const core::RData *found = nullptr;
             for (const core::RData *s : core::ContentsSections(collection->LayoutRecords))
@@ -62,10 +90,26 @@ int CmdSearch(const TArgs &args) {
                 }
             if (!found)
                 return Fail("no contents section has number " + std::to_string(*section));
-            engine.SearchContents(core::ReadContentsList(*collection, found->ListFile), query, refs, titles, mode,
-                                  wholeWord, matchCase);
+            entries = core::ReadContentsList(*collection, found->ListFile);
+        }
+        if (phrase) {
+            TToolFindHost host(messages);
+            core::TFindClass request(*collection, host);
+            request.Query = query;
+            request.MatchCase = matchCase;
+            request.WholeWord = wholeWord;
+            request.ContentsTree = &entries;
+            request.PhraseSearch(!section);
+            refs = std::move(request.ResultRefs);
+            titles = std::move(request.ResultTitles);
         } else {
-            engine.SearchIndex(core::CollectionIndexPair(*collection), query, refs, titles, mode, wholeWord, matchCase);
+            core::TMakeFind engine(*collection);
+            engine.Messages = &messages;
+            if (section)
+                engine.SearchContents(entries, query, refs, titles, mode, wholeWord, matchCase);
+            else
+                engine.SearchIndex(core::CollectionIndexPair(*collection), query, refs, titles, mode, wholeWord,
+                                   matchCase);
         }
     } catch (const core::IsNoGoodWords &) {
         std::cerr << TStderrMessages::ForTerminal(core::ShortWordsWarning()) << "\n";

@@ -34,6 +34,11 @@ std::string PathText(const std::filesystem::path &path); // UTF-8 for messages
 // drive path goes to the user's data folder ($XDG_DATA_HOME, else ~/.local/share).
 std::unique_ptr<core::TCollection> OpenProgramCollection(const std::string &arg);
 
+// The program path of a text named on the command line: a bare file name lies in the collection
+// folder; a path with its folder is relative to the program folder, as the contents lists write it.
+// 0 when the text is in the collection, else the exit code after the message.
+int TextProgramPath(const core::TCollection &collection, const std::string &utf8Name, std::string &programPath);
+
 // Messages for the user on stderr, in UTF-8 with the reader's "\n\r" line breaks made plain.
 class TStderrMessages : public core::TMessageSink {
 public:

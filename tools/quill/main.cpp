@@ -4,6 +4,7 @@
 #include "core/archive/archive_writer.h"
 #include "core/archive/fileinput.h"
 #include "core/text/codepage.h"
+#include "core/text_window/text_path.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@ int CmdSearch(const TArgs &args);
 int CmdComments(const TArgs &args);
 #ifdef QUILL_WITH_EXPORT
 int CmdExport(const TArgs &args);
+int CmdPrint(const TArgs &args);
 #endif
 
 namespace {
@@ -30,8 +32,9 @@ const TCommand kCommands[] = {
      CmdRecode},
     {"index", "[--out DIR] PROGRAM_DIR",
      "build the collection's keyword and file indexes into its collection folder (under DIR when given)", CmdIndex},
-    {"search", "[--all-words] [--whole-word] [--match-case] [--contents SECTION_NUMBER] PROGRAM_DIR QUERY",
-     "search the collection's texts through its indexes, or one section's contents; prints reference TAB title",
+    {"search", "[--all-words | --phrase] [--whole-word] [--match-case] [--contents SECTION_NUMBER] PROGRAM_DIR QUERY",
+     "search the collection's texts through its indexes, or one section's contents, for any or all words or the "
+     "whole phrase; prints reference TAB title",
      CmdSearch},
     {"comments", "PROGRAM_DIR [--work DIR]",
      "list the comments of the work folder (the layout's, or DIR): base TAB number TAB position TAB text", CmdComments},
@@ -40,6 +43,10 @@ const TCommand kCommands[] = {
      "export a text with its notes and pictures through LibreOffice Writer (TEXT_NAME as in the collection folder, "
      "or with its folder as the contents lists write it)",
      CmdExport},
+    {"print", "PROGRAM_DIR TEXT_NAME OUT.pdf [--zoom Z] [--landscape] [--from N --to M] [--page-numbers]",
+     "write the pages the reader prints of a text (with its notes) to a PDF: print zoom Z (0.05 to 3.3, 1 by "
+     "default), landscape paper, pages N to M, the page header \"Страница N\"",
+     CmdPrint},
 #endif
 };
 
@@ -88,6 +95,18 @@ std::unique_ptr<core::TCollection> OpenProgramCollection(const std::string &arg)
     std::error_code ec;
     options.SystemTemp = std::filesystem::temp_directory_path(ec);
     return core::OpenCollection(ArgPath(arg), options);
+}
+
+int TextProgramPath(const core::TCollection &collection, const std::string &utf8Name, std::string &programPath) {
+    const auto name = core::Utf8ToCp1251Strict(utf8Name);
+    const auto textPath = name ? core::SplitTextPath(*name) : std::nullopt;
+    if (!textPath || textPath->File.empty())
+        return Fail("not a text name: " + utf8Name);
+    const bool hasFolder = textPath->File.find_first_of("\\/") != std::string::npos;
+    programPath = hasFolder ? textPath->File : collection.CollectionFolder + textPath->File;
+    if (!collection.Exists(programPath))
+        return Fail("no such text in the collection: " + utf8Name);
+    return 0;
 }
 
 void TStderrMessages::Message(core::TMessageKind, const std::string &text) {

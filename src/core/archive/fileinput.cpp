@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <vector>
 #include <zlib.h>
 
 #ifdef _WIN32
@@ -17,6 +18,7 @@
 #else
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -165,6 +167,10 @@ private:
     int m_fd = -1;
 };
 
+// Output between two questions whether an extraction may go on, and the packed bytes read at once.
+constexpr size_t kExtractStep = size_t(2) << 20;
+constexpr size_t kPackedChunk = size_t(1) << 20;
+
 // Inflates a member into target, which holds the stated size. A stream that ends cleanly with
 // fewer bytes keeps the bytes produced (other builders may overstate sizes); one that does not end
 // cleanly, or that would produce more than stated, is damage.
@@ -192,6 +198,90 @@ bool InflateMember(const unsigned char *packed, size_t packedSize, TMemoryStream
         return false;
     target.SetSize(produced);
     return true;
+}
+
+} // namespace
+
+namespace {
+
+enum TStepResult { kStepDone, kStepDamaged, kStepStopped };
+
+// A large buffer about to be filled: where the system offers large pages, the buffer asks for them,
+// so that tens of megabytes take a few dozen page faults instead of thousands.
+void AdviseLargePages(char *data, size_t size) {
+#if defined(MADV_HUGEPAGE)
+    constexpr uintptr_t kLarge = uintptr_t(2) << 20;
+    const auto begin = (reinterpret_cast<uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
+    const auto end = (reinterpret_cast<uintptr_t>(data) + size) & ~(kLarge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
+// The same in steps: the packed bytes are read a chunk at a time and the output grows a step at a
+// time, keepGoing being asked between the steps, so that the first question comes early and none
+// waits for a whole large member.
+template <typename TReader>
+TStepResult InflateInSteps(const TReader &read, size_t packedSize, size_t size, TMemoryStream &target,
+                           const std::function<bool()> &keepGoing) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return kStepDamaged;
+    std::vector<unsigned char> chunk(std::min(packedSize, kPackedChunk) + 1);
+    target.Clear();
+    target.Reserve(size);
+    AdviseLargePages(target.MutableData(), size);
+    size_t readSoFar = 0;
+    size_t given = 0;
+    int rc = Z_OK;
+    bool damaged = false;
+    while (rc != Z_STREAM_END && !damaged) {
+        if (z.avail_in == 0 && readSoFar < packedSize) {
+            const size_t n = std::min(kPackedChunk, packedSize - readSoFar);
+            if (read(chunk.data(), n, readSoFar) != n) {
+                damaged = true;
+                break;
+            }
+            readSoFar += n;
+            z.next_in = chunk.data();
+            z.avail_in = static_cast<uInt>(n);
+        }
+        if (z.avail_out == 0) {
+            if (given == size) {
+                // Output full but the stream not at its end: the stream is longer than stated.
+                unsigned char probe = 0;
+                z.next_out = &probe;
+                z.avail_out = 1;
+                rc = inflate(&z, Z_FINISH);
+                damaged = rc != Z_STREAM_END || z.avail_out == 0;
+                break;
+            }
+            if (given > 0 && !keepGoing()) {
+                inflateEnd(&z);
+                target.Clear();
+                return kStepStopped;
+            }
+            const size_t step = std::min(kExtractStep, size - given);
+            target.SetSize(given + step);
+            z.next_out = reinterpret_cast<Bytef *>(target.MutableData() + given);
+            z.avail_out = static_cast<uInt>(step);
+            given += step;
+        }
+        rc = inflate(&z, Z_NO_FLUSH);
+        if (rc == Z_BUF_ERROR && z.avail_in == 0 && readSoFar == packedSize)
+            damaged = true; // the packed bytes ended before the stream
+        else if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
+            damaged = true;
+    }
+    const size_t produced = size_t(z.total_out);
+    inflateEnd(&z);
+    if (damaged || rc != Z_STREAM_END)
+        return kStepDamaged;
+    target.SetSize(produced);
+    return kStepDone;
 }
 
 } // namespace
@@ -445,6 +535,10 @@ int TArchive::FindFolderEntry(const std::string &name, int folder, int kind) con
 }
 
 int TArchive::Extract(int entry, TMemoryStream &target) const {
+    return Extract(entry, target, {});
+}
+
+int TArchive::Extract(int entry, TMemoryStream &target, const std::function<bool()> &keepGoing) const {
     if (!IsOpen() || entry < 0 || static_cast<size_t>(entry) >= m->entries.size())
         return -1;
     const TArchiveEntry &e = m->entries[static_cast<size_t>(entry)];
@@ -452,6 +546,43 @@ int TArchive::Extract(int entry, TMemoryStream &target) const {
         return -1;
     const int64_t at = m->dataStart + e.Offset;
     const auto size = static_cast<size_t>(e.UnpackedSize);
+    if (keepGoing && e.PackedSize != e.UnpackedSize) {
+        if (int64_t(e.UnpackedSize) > int64_t(e.PackedSize) * kMaxInflateRatio)
+            m->Damaged();
+        const auto read = [this, at](unsigned char *dst, size_t n, size_t offset) {
+            return m->file.ReadAt(dst, n, at + int64_t(offset));
+        };
+        const TStepResult r = InflateInSteps(read, static_cast<size_t>(e.PackedSize), size, target, keepGoing);
+        if (r == kStepStopped)
+            return kExtractStopped;
+        if (r == kStepDamaged) {
+            target.Clear();
+            m->Damaged();
+        }
+        target.Seek(0);
+        return 0;
+    }
+    if (keepGoing) {
+        // Stored as is: read in steps too.
+        target.Clear();
+        target.Reserve(size);
+        AdviseLargePages(target.MutableData(), size);
+        for (size_t done = 0; done < size;) {
+            if (done > 0 && !keepGoing()) {
+                target.Clear();
+                return kExtractStopped;
+            }
+            const size_t step = std::min(kExtractStep, size - done);
+            target.SetSize(done + step);
+            if (m->file.ReadAt(target.MutableData() + done, step, at + int64_t(done)) != step) {
+                target.Clear();
+                m->Damaged();
+            }
+            done += step;
+        }
+        target.Seek(0);
+        return 0;
+    }
     if (e.PackedSize == e.UnpackedSize) {
         target.SetSize(size);
         if (m->file.ReadAt(target.MutableData(), size, at) != size) {

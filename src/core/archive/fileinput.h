@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -83,6 +84,10 @@ public:
     // A stream that ends cleanly before the stated size gives the bytes it produced. Throws
     // ELoadError("Файл испорчен: " + archive path) when the data is damaged.
     int Extract(int entry, TMemoryStream &target) const;
+    // The same in steps of a few megabytes, asking keepGoing after each; when it answers false the
+    // extraction ends, target is emptied and the result is kExtractStopped.
+    int Extract(int entry, TMemoryStream &target, const std::function<bool()> &keepGoing) const;
+    static constexpr int kExtractStopped = -2;
 
     const std::vector<TArchiveFolder> &Folders() const;
     const std::vector<TArchiveEntry> &Entries() const;

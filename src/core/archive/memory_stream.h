@@ -27,6 +27,8 @@ public:
     void Write(const void *src, size_t n);
     // Resizes the content; the position is clamped.
     void SetSize(size_t n);
+    // Room for n bytes without growing the content.
+    void Reserve(size_t n) { m_data.reserve(n); }
     void Clear();
 
     std::string_view Bytes() const { return m_data; }

@@ -57,6 +57,47 @@ std::string ShortWords(int minWordLength) {
            std::to_string(minWordLength) + W("-х букв");
 }
 
+std::string MixedScripts() {
+    return W("Фразы содержащие символы с надстрочными знаками\n\rне могут участвовать в поиске.\n\r"
+             "Также поиск не идет по словам содержащим как кириллицу, так и латинские буквы.");
+}
+
+std::string OneWordNotPhrase(const std::string &word) {
+    return W("Одно слово - не фраза.\n\rПоиск будет произведен по одному слову - ") + "\"" + word + "\"";
+}
+
+std::string SearchFinished() {
+    return W("Поиск завершен");
+}
+
+std::string SearchFinishedNotFound() {
+    return W("Поиск завершен - фраза не найдена");
+}
+
+std::string HeadingAllTexts() {
+    return W("***ПО ВСЕМ ТЕКСТАМ***");
+}
+
+std::string HeadingContents() {
+    return W("***ПО ОГЛАВЛЕНИЮ***");
+}
+
+std::string NotInTexts() {
+    return W("В текстах искомая строка отсутствует");
+}
+
+std::string PhraseNotInTexts() {
+    return W("В текстах такой фразы нет");
+}
+
+std::string NotInContents() {
+    return W("В оглавлении искомая строка отсутствует");
+}
+
+std::string NotInSection() {
+    return W("В разделе искомая строка отсутствует");
+}
+
 std::string NoArchiveInFolder(const std::string &folder) {
     return W("В папке нет архива коллекции (*_bin.dat): ") + folder;
 }

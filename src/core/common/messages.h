@@ -16,6 +16,17 @@ std::string UnknownSearchError();
 std::string IndexNotFound(const std::string &path);
 const std::string &SearchingAllSections();
 std::string ShortWords(int minWordLength);
+// The search window.
+std::string MixedScripts();
+std::string OneWordNotPhrase(const std::string &word);
+std::string SearchFinished();
+std::string SearchFinishedNotFound();
+std::string HeadingAllTexts();
+std::string HeadingContents();
+std::string NotInTexts();
+std::string PhraseNotInTexts();
+std::string NotInContents();
+std::string NotInSection();
 // "В папке нет архива коллекции (*_bin.dat): " + folder
 std::string NoArchiveInFolder(const std::string &folder);
 

@@ -5,6 +5,7 @@
 #include "core/collection/collection.h"
 #include "core/common/messages.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -16,12 +17,26 @@ namespace {
 // Two collections' pairs at most are searched in one run.
 constexpr size_t kMaxSlots = 4;
 
-bool ReadWholeFile(const fs::path &file, size_t expected, TMemoryStream &stream) {
+constexpr size_t kReadStep = size_t(4) << 20;
+
+bool ReadWholeFile(const fs::path &file, size_t expected, TMemoryStream &stream,
+                   const std::function<bool()> &keepGoing) {
     std::FILE *f = std::fopen(file.c_str(), "rb");
     if (!f)
         return false;
     stream.SetSize(expected);
-    size_t got = expected > 0 ? std::fread(stream.MutableData(), 1, expected, f) : 0;
+    size_t got = 0;
+    while (got < expected) {
+        const size_t step = keepGoing ? std::min(kReadStep, expected - got) : expected - got;
+        const size_t read = std::fread(stream.MutableData() + got, 1, step, f);
+        got += read;
+        if (read < step)
+            break;
+        if (got < expected && keepGoing && !keepGoing()) {
+            std::fclose(f);
+            throw EReadStopped{};
+        }
+    }
     stream.SetSize(got);
     // The file may have grown since its size was taken.
     char chunk[65536];
@@ -72,7 +87,8 @@ void TIndexCache::Prepare(TSlot &slot) {
         slot.Data = std::make_shared<TMemoryStream>();
 }
 
-std::shared_ptr<const TMemoryStream> TIndexCache::Open(const TCollection &files, const std::string &path) {
+std::shared_ptr<const TMemoryStream> TIndexCache::Open(const TCollection &files, const std::string &path,
+                                                       const std::function<bool()> &keepGoing) {
     const TArchive &archive = files.Archive;
     const int entry = archive.FindFile(path);
     std::string source;
@@ -101,12 +117,15 @@ std::shared_ptr<const TMemoryStream> TIndexCache::Open(const TCollection &files,
     Prepare(slot);
     TMemoryStream &data = *slot.Data;
     if (entry >= 0) {
-        if (archive.Extract(entry, data) != 0)
+        const int rc = archive.Extract(entry, data, keepGoing);
+        if (rc == TArchive::kExtractStopped)
+            throw EReadStopped{};
+        if (rc != 0)
             throw EFOpenError(messages::FileOpenError(path));
     } else {
         std::error_code ec;
         const auto size = fs::file_size(diskFile, ec);
-        if (ec || !ReadWholeFile(diskFile, static_cast<size_t>(size), data))
+        if (ec || !ReadWholeFile(diskFile, static_cast<size_t>(size), data, keepGoing))
             throw EFOpenError(messages::FileOpenError(path));
     }
     data.Seek(0);

@@ -6,6 +6,7 @@
 #include "core/archive/memory_stream.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,13 +15,19 @@ namespace core {
 
 class TCollection;
 
+// Reading an index ended because the caller asked it to.
+class EReadStopped {};
+
 // Used on one thread at a time (the search runs on the GUI thread).
 class TIndexCache {
 public:
     // The bytes of a path of the collection, found as TComprStream finds it (the archive first,
     // then the disk), positioned at 0. Throws EFOpenError when neither holds the path, ELoadError
     // when the archive member is damaged. The stream stays valid while the caller holds it.
-    std::shared_ptr<const TMemoryStream> Open(const TCollection &files, const std::string &path);
+    // keepGoing, when given, is asked every few megabytes while a file is read or inflated; a false
+    // answer ends the reading with EReadStopped and leaves nothing cached.
+    std::shared_ptr<const TMemoryStream> Open(const TCollection &files, const std::string &path,
+                                              const std::function<bool()> &keepGoing = {});
 
     // Forgets every file; the memory stays for the next reads.
     void Clear();

@@ -130,7 +130,7 @@ struct TMakeFind::TScratch {
     TViewIndex present;
     std::string joined; // the number set joined with ':'
     std::string lineCopy;
-    std::vector<int32_t> wanted;
+    std::vector<bool> wantedLines;              // by file index line number
     std::vector<size_t> lineEnds;               // keyword index: stream position after each line
     std::vector<std::vector<TKeywordHit>> hits; // per query word, in line order
 };
@@ -176,16 +176,19 @@ inline size_t FindKeywordEnd(const char *data, size_t start, size_t size, bool &
     return at;
 }
 
+// Scans the lines that start at or after `from` and before `until`; returns the position after the
+// last of them. Lines are numbered on from those already scanned.
 template <bool WholeWord, bool MatchCase>
-void ScanKeywordLines(std::string_view bytes, const std::vector<TWordMatcher> &matchers, TMakeFind::TScratch &s) {
+size_t ScanKeywordLines(std::string_view bytes, size_t from, size_t until, const std::vector<TWordMatcher> &matchers,
+                        TMakeFind::TScratch &s) {
     const char *data = bytes.data();
     const size_t size = bytes.size();
     const size_t words = matchers.size();
     size_t shortest = SIZE_MAX;
     for (const auto &m : matchers)
         shortest = std::min(shortest, m.Length());
-    size_t pos = 0;
-    for (size_t line = 0; pos < size; ++line) {
+    size_t pos = from;
+    for (size_t line = s.lineEnds.size(); pos < size && pos < until; ++line) {
         size_t start = pos;
         while (start < size && data[start] == '\n')
             ++start;
@@ -220,25 +223,34 @@ void ScanKeywordLines(std::string_view bytes, const std::vector<TWordMatcher> &m
             if (matchers[j].MatchesAs<WholeWord, MatchCase>(keyword))
                 s.hits[j].push_back({line, at, end});
     }
+    return pos;
 }
 
 // One pass over the keyword index for every query word at once: the stream position after each
 // line, and for each word the lines whose keyword it matches with the span of their number list.
-// The lines are the reader's: a line ends at CR, LF bytes are dropped.
-void ScanKeywordIndex(std::string_view bytes, const std::vector<TWordMatcher> &matchers, TMakeFind::TScratch &s) {
+// The lines are the reader's: a line ends at CR, LF bytes are dropped. The pass may go in pieces:
+// each call scans the lines that start before `until`.
+void StartKeywordScan(size_t words, TMakeFind::TScratch &s) {
     s.lineEnds.clear();
-    for (size_t j = 0; j < matchers.size(); ++j)
+    for (size_t j = 0; j < words; ++j)
         s.hits[j].clear();
+}
+
+size_t ScanKeywordIndex(std::string_view bytes, size_t from, size_t until, const std::vector<TWordMatcher> &matchers,
+                        TMakeFind::TScratch &s) {
     if (matchers.empty())
-        return;
+        return bytes.size();
     const bool whole = matchers[0].WholeWord();
     const bool sameCase = matchers[0].MatchCase();
     if (whole)
-        sameCase ? ScanKeywordLines<true, true>(bytes, matchers, s) : ScanKeywordLines<true, false>(bytes, matchers, s);
-    else
-        sameCase ? ScanKeywordLines<false, true>(bytes, matchers, s)
-                 : ScanKeywordLines<false, false>(bytes, matchers, s);
+        return sameCase ? ScanKeywordLines<true, true>(bytes, from, until, matchers, s)
+                        : ScanKeywordLines<true, false>(bytes, from, until, matchers, s);
+    return sameCase ? ScanKeywordLines<false, true>(bytes, from, until, matchers, s)
+                    : ScanKeywordLines<false, false>(bytes, from, until, matchers, s);
 }
+
+// Bytes of keyword index scanned between two looks at the clock.
+constexpr size_t kScanStep = size_t(256) << 10;
 
 } // namespace
 
@@ -276,6 +288,28 @@ void TMakeFind::Warn(const std::string &text) {
         Messages->Warning(text);
 }
 
+bool TMakeFind::StoppedInPass() {
+    PacedIdle();
+    return StopRequested;
+}
+
+void TMakeFind::PacedIdle() {
+    if (!IdleClock) {
+        Idle();
+        return;
+    }
+    const int64_t now = IdleClock();
+    if (!m_idleStarted) {
+        m_idleStarted = true;
+        m_lastIdle = now;
+        return;
+    }
+    if (now - m_lastIdle >= IdleIntervalMs) {
+        m_lastIdle = now;
+        Idle();
+    }
+}
+
 bool TMakeFind::SearchIndex(const std::vector<std::string> &pairs, std::string_view query,
                             std::vector<std::string> &resultRefs, std::vector<std::string> &resultTitles, int mode,
                             bool wholeWord, bool matchCase) {
@@ -285,6 +319,11 @@ bool TMakeFind::SearchIndex(const std::vector<std::string> &pairs, std::string_v
         if (Progress)
             Progress->SetVisible(false);
     }};
+    if (IdleClock) {
+        // The interface gets its first turn one interval after the search began.
+        m_idleStarted = true;
+        m_lastIdle = IdleClock();
+    }
     const size_t pairCount = pairs.size() / 2;
     const bool showPairs = pairs.size() > 3 && PairProgress;
     if (showPairs) {
@@ -306,6 +345,8 @@ bool TMakeFind::SearchIndex(const std::vector<std::string> &pairs, std::string_v
             Warn(e.what());
         } catch (const TAbandonPair &) {
             // A number that does not convert: the pair gives nothing more.
+        } catch (const EReadStopped &) {
+            // Stop while the index was read: the pair gives nothing, and the loop ends below.
         } catch (const EFOpenError &) {
             // A missing keyword index: the pair gives nothing, as the reader always did.
         } catch (const std::exception &) {
@@ -323,7 +364,13 @@ bool TMakeFind::KeywordPhase(const std::string &path, std::string_view query, in
                              bool matchCase) {
     TScratch &s = *m_scratch;
     const std::vector<std::string> words = SplitWords(query, true);
-    const std::shared_ptr<const TMemoryStream> index = m_collection.IndexCache.Open(m_collection, path);
+    const std::shared_ptr<const TMemoryStream> index = IdleClock
+                                                           ? m_collection.IndexCache.Open(m_collection, path,
+                                                                                          [this] {
+                                                                                              PacedIdle();
+                                                                                              return !StopRequested;
+                                                                                          })
+                                                           : m_collection.IndexCache.Open(m_collection, path);
     const std::string_view bytes = index->Bytes();
     const uint64_t size = bytes.size();
 
@@ -343,8 +390,11 @@ bool TMakeFind::KeywordPhase(const std::string &path, std::string_view query, in
         s.collected.resize(words.size());
     if (s.hits.size() < words.size())
         s.hits.resize(words.size());
+    if (IdleClock)
+        return PacedKeywordPhase(bytes, words.size(), matchers, mode);
+    StartKeywordScan(words.size(), s);
     try {
-        ScanKeywordIndex(bytes, matchers, s);
+        ScanKeywordIndex(bytes, 0, bytes.size(), matchers, s);
     } catch (const std::exception &) {
         // What was compared before the failure stands.
         Warn(messages::UnknownSearchError());
@@ -377,111 +427,185 @@ bool TMakeFind::KeywordPhase(const std::string &path, std::string_view query, in
             }
             reached = std::min(reached, line);
         }
-        std::string &collected = s.collected[j];
-        collected.clear();
-        bool hit = false;
-        for (const TKeywordHit &h : s.hits[j]) {
-            if (h.Line >= reached)
-                break;
-            hit = true;
-            const std::string_view numbers = bytes.substr(h.From, h.To - h.From);
-            if (numbers.find('\n') == std::string_view::npos) {
-                collected.append(numbers);
-            } else {
-                for (const char c : numbers)
-                    if (c != '\n')
-                        collected += c;
-            }
-        }
+        if (!CombineWord(bytes, j, reached, mode, indexed, result))
+            break;
+    }
+    JoinNumbers();
+    return result;
+}
 
-        if (!hit) {
-            if (mode == kAllWords) {
-                s.numberSet.clear();
-                result = false;
+bool TMakeFind::PacedKeywordPhase(std::string_view bytes, size_t words, const std::vector<TWordMatcher> &matchers,
+                                  int mode) {
+    TScratch &s = *m_scratch;
+    const uint64_t size = bytes.size();
+    StartKeywordScan(words, s);
+    // The scan runs once for all words; the bar covers the words' passes as one.
+    size_t pos = 0;
+    int shown = 0;
+    bool stopped = false;
+    try {
+        while (pos < size) {
+            pos = ScanKeywordIndex(bytes, pos, pos + kScanStep, matchers, s);
+            const int position = ClampInt(words * uint64_t(pos) / kProgressStep);
+            if (Progress && position > shown) {
+                shown = position;
+                Progress->SetPosition(shown);
+            }
+            PacedIdle();
+            if (StopRequested) {
+                stopped = true;
                 break;
             }
-            continue;
         }
-        SplitByViews(":", collected, s.pieces);
-        if (s.numberSet.empty()) {
-            s.numberSet = s.pieces;
-            indexed = false;
-        } else if (mode == kAllWords) {
-            s.present.Reset(&s.numberSet, s.numberSet.size());
-            for (size_t i = 0; i < s.numberSet.size(); ++i)
-                s.present.Add(i);
-            s.next.clear();
-            for (const auto number : s.pieces)
-                if (s.present.Contains(number))
-                    s.next.push_back(number);
-            s.numberSet.swap(s.next);
-            indexed = false;
-            if (s.numberSet.empty())
+    } catch (...) {
+        Warn(messages::UnknownSearchError());
+    }
+    s.numberSet.clear();
+    bool result = false;
+    if (!stopped) {
+        const size_t scanned = s.lineEnds.size();
+        bool indexed = false;
+        for (size_t j = 0; j < words; ++j)
+            if (!CombineWord(bytes, j, scanned, mode, indexed, result))
                 break;
+    }
+    JoinNumbers();
+    return result;
+}
+
+// Adds the number lists of word j's keyword lines before line `reached` to the number set; false
+// when the phase ends here.
+bool TMakeFind::CombineWord(std::string_view bytes, size_t j, size_t reached, int mode, bool &indexed, bool &result) {
+    TScratch &s = *m_scratch;
+    std::string &collected = s.collected[j];
+    collected.clear();
+    bool hit = false;
+    size_t seen = 0;
+    for (const TKeywordHit &h : s.hits[j]) {
+        if (h.Line >= reached)
+            break;
+        hit = true;
+        if (IdleClock && (++seen & 0x3FF) == 0 && StoppedInPass()) {
+            s.numberSet.clear();
+            result = false;
+            return false;
+        }
+        const std::string_view numbers = bytes.substr(h.From, h.To - h.From);
+        if (numbers.find('\n') == std::string_view::npos) {
+            collected.append(numbers);
         } else {
-            if (!indexed) {
-                s.present.Reset(&s.numberSet, s.numberSet.size() + s.pieces.size());
-                for (size_t i = 0; i < s.numberSet.size(); ++i)
-                    s.present.Add(i);
-                indexed = true;
-            }
-            for (const auto number : s.pieces) {
-                if (!s.present.Contains(number)) {
-                    s.numberSet.push_back(number);
-                    s.present.Add(s.numberSet.size() - 1);
-                }
-            }
+            for (const char c : numbers)
+                if (c != '\n')
+                    collected += c;
         }
-        result = true;
     }
 
+    if (!hit) {
+        if (mode == kAllWords) {
+            s.numberSet.clear();
+            result = false;
+            return false;
+        }
+        return true;
+    }
+    SplitByViews(":", collected, s.pieces);
+    if (IdleClock && StoppedInPass()) {
+        s.numberSet.clear();
+        result = false;
+        return false;
+    }
+    if (s.numberSet.empty()) {
+        s.numberSet = s.pieces;
+        indexed = false;
+    } else if (mode == kAllWords) {
+        s.present.Reset(&s.numberSet, s.numberSet.size());
+        for (size_t i = 0; i < s.numberSet.size(); ++i)
+            s.present.Add(i);
+        s.next.clear();
+        for (const auto number : s.pieces)
+            if (s.present.Contains(number))
+                s.next.push_back(number);
+        s.numberSet.swap(s.next);
+        indexed = false;
+        if (s.numberSet.empty())
+            return false;
+    } else {
+        if (!indexed) {
+            s.present.Reset(&s.numberSet, s.numberSet.size() + s.pieces.size());
+            for (size_t i = 0; i < s.numberSet.size(); ++i)
+                s.present.Add(i);
+            indexed = true;
+        }
+        for (const auto number : s.pieces) {
+            if (!s.present.Contains(number)) {
+                s.numberSet.push_back(number);
+                s.present.Add(s.numberSet.size() - 1);
+            }
+        }
+    }
+    result = true;
+    return true;
+}
+
+void TMakeFind::JoinNumbers() {
+    TScratch &s = *m_scratch;
     s.joined.clear();
     for (size_t i = 0; i < s.numberSet.size(); ++i) {
         if (i > 0)
             s.joined += ':';
         s.joined.append(s.numberSet[i]);
     }
-    return result;
 }
 
 bool TMakeFind::FilePhase(const std::string &path, std::vector<std::string> &resultRefs,
                           std::vector<std::string> &resultTitles) {
     TScratch &s = *m_scratch;
-    // Numbers are converted in list order and compared in that order with each line number, so a line
-    // is a hit when its number stands before the first number that does not convert; reaching that
-    // number abandons the pair.
-    SplitByViews(":", s.joined, s.pieces);
-    s.wanted.clear();
-    bool badNumber = false;
-    for (const auto piece : s.pieces) {
-        const auto number = ParseInt32(piece);
-        if (!number) {
-            badNumber = true;
-            break;
-        }
-        s.wanted.push_back(*number);
-    }
-    std::sort(s.wanted.begin(), s.wanted.end());
-
     std::shared_ptr<const TMemoryStream> index;
     try {
-        index = m_collection.IndexCache.Open(m_collection, path);
+        index = IdleClock ? m_collection.IndexCache.Open(m_collection, path,
+                                                         [this] {
+                                                             PacedIdle();
+                                                             return !StopRequested;
+                                                         })
+                          : m_collection.IndexCache.Open(m_collection, path);
     } catch (const EFOpenError &) {
         Warn(messages::IndexNotFound(PathToCp1251(m_collection.ProgramFolder / NativePath(path))));
         return !resultRefs.empty();
     }
-    TLineCursor cursor(index->Bytes());
+    const std::string_view bytes = index->Bytes();
+
+    // Numbers are converted in list order and compared in that order with each line number, so a line
+    // is a hit when its number stands before the first number that does not convert; reaching that
+    // number abandons the pair. The wanted line numbers are marked in a table as long as the file
+    // has lines (numbers beyond its end name no line).
+    const size_t lines = size_t(std::count(bytes.begin(), bytes.end(), '\r')) + 1;
+    s.wantedLines.assign(lines + 1, false);
+    SplitByViews(":", s.joined, s.pieces);
+    bool badNumber = false;
+    for (size_t i = 0; i < s.pieces.size(); ++i) {
+        const auto number = ParseInt32(s.pieces[i]);
+        if (!number) {
+            badNumber = true;
+            break;
+        }
+        if (*number > 0 && size_t(*number) <= lines)
+            s.wantedLines[size_t(*number)] = true;
+        if (IdleClock && (i & 0xFFFF) == 0xFFFF) {
+            PacedIdle();
+            if (StopRequested)
+                return !resultRefs.empty();
+        }
+    }
+
+    TLineCursor cursor(bytes);
     std::string_view line;
-    int64_t lineNumber = 0;
-    auto next = s.wanted.begin();
+    size_t lineNumber = 0;
     while (cursor.Next(line, s.lineCopy)) {
         ++lineNumber;
-        Idle();
+        PacedIdle();
         if (StopRequested)
             break;
-        while (next != s.wanted.end() && *next < lineNumber)
-            ++next;
-        if (next != s.wanted.end() && *next == lineNumber) {
+        if (lineNumber <= lines && s.wantedLines[lineNumber]) {
             SplitByViews("#:#", line, s.pieces);
             // An empty line describes no text; a line without "#:#" is titled by its file name.
             if (!s.pieces.empty()) {

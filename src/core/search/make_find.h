@@ -12,6 +12,7 @@
 #include "core/common/message_sink.h"
 #include "core/contents/contents_list.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@ namespace core {
 
 class TCollection;
 class TIndexCache;
+class TWordMatcher;
 
 // CollectionFolder + CollectionCode + "_keywords.idx", and the same with "_files.idx".
 std::vector<std::string> CollectionIndexPair(const TCollection &collection);
@@ -52,8 +54,14 @@ public:
     TMakeFind &operator=(const TMakeFind &) = delete;
 
     // Called once for every line read from either index file. The search window pumps its events
-    // here (as often as it sees fit) so that Stop and Esc can set StopRequested.
+    // here so that Stop and Esc can set StopRequested.
     std::function<void()> OnIdle;
+    // With a clock (milliseconds, steadily rising) OnIdle is called at most once per IdleIntervalMs,
+    // never per line; the keyword index is then read and scanned in steps, once for all query words,
+    // with the bar moving as the scan goes and StopRequested looked at after every step. The hits
+    // are the same.
+    std::function<int64_t()> IdleClock;
+    int64_t IdleIntervalMs = 30;
     // Read after every OnIdle and after every index pair; the index search then ends early.
     bool StopRequested = false;
     // The search window's progress bar; may be null.
@@ -84,7 +92,14 @@ private:
     bool KeywordPhase(const std::string &path, std::string_view query, int mode, bool wholeWord, bool matchCase);
     bool FilePhase(const std::string &path, std::vector<std::string> &resultRefs,
                    std::vector<std::string> &resultTitles);
+    bool PacedKeywordPhase(std::string_view bytes, size_t words, const std::vector<TWordMatcher> &matchers, int mode);
+    bool CombineWord(std::string_view bytes, size_t word, size_t reached, int mode, bool &indexed, bool &result);
+    void JoinNumbers();
     void Warn(const std::string &text);
+    // OnIdle now, or when the clock says it is time.
+    void PacedIdle();
+    // PacedIdle, then whether a stop was asked for.
+    bool StoppedInPass();
     void Idle() {
         if (OnIdle)
             OnIdle();
@@ -92,6 +107,8 @@ private:
 
     TCollection &m_collection;
     std::unique_ptr<TScratch> m_scratch;
+    int64_t m_lastIdle = 0;
+    bool m_idleStarted = false;
 };
 
 } // namespace core

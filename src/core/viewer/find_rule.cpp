@@ -45,7 +45,16 @@ int64_t FindInDisplayedText(std::u16string_view text, std::string_view what, siz
     }
     auto sameLine = [&](size_t a, size_t b) { return !lineOf || lineOf(a) == lineOf(b); };
     const size_t n = needle.size();
+    // The characters that can stand at a hit's start: the first one and, without match case, its
+    // other case.
+    const auto firstByte = static_cast<unsigned char>(what[0]);
+    const char16_t firstA = needle[0];
+    const char16_t firstB =
+        matchCase ? firstA : static_cast<char16_t>(Cp1251ToUnicode(Cp1251Lower(Cp1251Upper(firstByte))));
+    const char16_t *data = text.data();
     for (size_t start = from; start + n <= text.size(); ++start) {
+        if (data[start] != firstA && data[start] != firstB)
+            continue;
         size_t k = 0;
         while (k < n && (matchCase ? text[start + k] : upper[text[start + k]]) == needle[k])
             ++k;

@@ -40,4 +40,64 @@ inline QString NoArchiveInFolder(const QString &folder) {
     return QStringLiteral("В папке нет архива коллекции (*_bin.dat): ") + folder;
 }
 
+// The search window.
+inline QString SearchTitle() {
+    return QStringLiteral("Поиск");
+}
+inline QString SearchQueryLabel() {
+    return QStringLiteral("Введите текст для поиска");
+}
+inline QString SearchButton() {
+    return QStringLiteral("Искать");
+}
+inline QString StopButton() {
+    return QStringLiteral("Стоп");
+}
+inline QString SearchScopeGroup() {
+    return QStringLiteral("  Область поиска  ");
+}
+inline QString SearchScopeContents() {
+    return QStringLiteral("По оглавлению документов");
+}
+inline QString SearchScopeAllTexts() {
+    return QStringLiteral("По всем текстам");
+}
+inline QString SearchScopeActiveText() {
+    return QStringLiteral("В активном документе");
+}
+inline QString SearchMorePanel() {
+    return QStringLiteral("Дополнительно");
+}
+inline QString SearchMatchCase() {
+    return QStringLiteral("С учетом регистра");
+}
+inline QString SearchWholeWord() {
+    return QStringLiteral("Целое слово");
+}
+inline QString SearchCyclic() {
+    return QStringLiteral("Циклический поиск");
+}
+inline QString SearchAnyWord() {
+    return QStringLiteral("Хотя бы одно слово (OR)");
+}
+inline QString SearchAllWords() {
+    return QStringLiteral("Все слова (AND)");
+}
+inline QString SearchPhrase() {
+    return QStringLiteral("Поиск фразы целиком");
+}
+// The hint of a text hit in the result list.
+inline QString HintCounting() {
+    return QStringLiteral("Идёт подсчёт совпадений…");
+}
+inline QString HintNotRead() {
+    return QStringLiteral("Текст не удаётся прочитать");
+}
+inline QString HintOccurrences(int count) {
+    return QStringLiteral("Совпадений в тексте: ") + QString::number(count);
+}
+inline QString HintSentence(const QString &sentence) {
+    return QStringLiteral("«") + sentence + QStringLiteral("»");
+}
+
 } // namespace ui::texts

@@ -11,6 +11,7 @@
 #include "platform/single_instance.h"
 
 #include "ui/annotations/comment_form.h"
+#include "ui/annotations/edit_html.h"
 #include "ui/annotations/form_comments.h"
 #include "ui/annotations/progr.h"
 #include "ui/controls/align_layout.h"
@@ -20,6 +21,7 @@
 #include "ui/favorites/text_visited.h"
 #include "ui/main/form_options.h"
 #include "ui/main/main_control.h"
+#include "ui/search/form_search.h"
 #include "ui/startup/check_mess.h"
 #include "ui/text/form_text_control.h"
 #include "ui/text/html_text.h"
@@ -66,6 +68,8 @@ TFormMain::~TFormMain() {
     FormDestroy();
     // The favourites and the history write their lists, and the tree window its button states,
     // through this window's settings and message sink: they go before the members do.
+    delete m_search; // keeps its values
+    m_search = nullptr;
     delete m_output; // ends the word processor of the run
     m_output = nullptr;
     delete m_favorites;
@@ -115,7 +119,11 @@ void TFormMain::FormCreate() {
     };
     m_textWindows = new TFormTextControl(this, m_collection);
     m_options->OnRestoreText = [this] { m_textWindows->RestoreTextDefaults(); };
-    // The search window joins here.
+    m_textWindows->OnHighlightsCleared = [this] {
+        if (m_search)
+            m_search->MarksRemoved();
+    };
+    m_search = new TFormSearch(m_collection, m_settings, SearchHooks(), this);
     m_commentForm = new TCommentForm(this, m_collection, m_cursors);
     m_favorites = new TFavoriteControl(this, m_settings, *m_messages, EntryHost(false));
     m_visited = new TTextVisited(this, m_settings, m_collection.Options, *m_messages, EntryHost(true));
@@ -241,6 +249,10 @@ void TFormMain::DispatchCommand(const std::string &name, const TScreenRect &rect
         if (m_textWindows)
             m_textWindows->PrintText();
         break;
+    case core::TDispatch::ShowFind:
+        if (m_search)
+            m_search->ShowSearch();
+        break;
     case core::TDispatch::ShowComments:
         ShowComments();
         break;
@@ -248,6 +260,65 @@ void TFormMain::DispatchCommand(const std::string &name, const TScreenRect &rect
         // The other commands reach controllers that are not part of this window yet.
         break;
     }
+}
+
+TSearchHooks TFormMain::SearchHooks() {
+    auto editor = [this]() -> TEditHTML * {
+        TTextControl *w = m_textWindows ? m_textWindows->ActiveWindow() : nullptr;
+        return w ? w->Annotations() : nullptr;
+    };
+    TSearchHooks h;
+    h.ActiveViewer = [this]() -> platform::THtmlViewer * {
+        TTextControl *w = m_textWindows ? m_textWindows->ActiveWindow() : nullptr;
+        return w ? w->HtmlText()->Viewer() : nullptr;
+    };
+    h.MarkHits = [editor](const std::vector<std::string> &words, bool matchCase, bool wholeWord) {
+        if (TEditHTML *e = editor())
+            e->HighlightHits(words, matchCase, wholeWord);
+    };
+    h.ClearMarks = [editor] {
+        TEditHTML *e = editor();
+        return e && e->ClearHighlights();
+    };
+    h.StopMarking = [editor] {
+        TEditHTML *e = editor();
+        return e && e->StopMarking;
+    };
+    h.SetStopMarking = [editor](bool stop) {
+        if (TEditHTML *e = editor())
+            e->StopMarking = stop;
+    };
+    h.HitsShown = [editor] {
+        TEditHTML *e = editor();
+        return e && e->HitsShown;
+    };
+    h.SetHitsShown = [editor](bool shown) {
+        if (TEditHTML *e = editor())
+            e->HitsShown = shown;
+    };
+    h.OpenText = [this](const std::string &path, const std::string &caption) { OpenText(path, caption); };
+    h.TreeWindowExists = [this] { return m_treeWindows->TreeControl() != nullptr; };
+    h.CreateTreeWindow = [this] { m_treeWindows->CreateTreeWindow(); };
+    h.EnsureTreeWindow = [this] { m_treeWindows->EnsureTreeWindow(); };
+    h.CurrentContents = [this]() -> const core::TContentsEntries * {
+        TTreeList *list = m_treeWindows->TreeList();
+        if (!list || list->SectionIndex() < 0 || list->SectionIndex() >= list->SectionCount())
+            return nullptr;
+        return &list->Entries(list->SectionIndex());
+    };
+    h.SelectByIndex = [this](int index) {
+        if (TTreeList *list = m_treeWindows->TreeList())
+            list->SelectByIndex(index);
+    };
+    h.ShowHelp = [this] { ExecuteCommand("showhelp"); };
+    h.StartDemo = [this] { StartDemo(); };
+    h.AttachWindow = [this](QWidget *window) { AttachWindow(window); };
+    return h;
+}
+
+void TFormMain::ReopenSearch(int times) {
+    for (int i = 0; i < times && m_search && !m_destroyed; ++i)
+        m_search->ShowSearch();
 }
 
 TFavoriteHost TFormMain::EntryHost(bool history) {
@@ -330,6 +401,10 @@ void TFormMain::FormActivate() {
     if (m_treeWindows && m_treeWindows->TreeControl() && m_treeWindows->TreeControl()->Shown())
         if (QTreeWidget *tree = m_treeWindows->TreeList()->CurrentTree())
             tree->setFocus();
+    if (m_search && m_search->isVisible()) {
+        m_search->raise();
+        m_search->activateWindow();
+    }
 }
 
 void TFormMain::PostCommand(QObject *mainWindow, const std::string &name) {

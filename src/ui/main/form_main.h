@@ -32,6 +32,8 @@ struct TFavoriteHost;
 class TCommentForm;
 class TFormComments;
 class TFormOptions;
+class TFormSearch;
+struct TSearchHooks;
 class TFormTextControl;
 class TFormTreeControl;
 class TMainControl;
@@ -94,6 +96,9 @@ public:
     TTitulWizard *TitulWizard() const { return m_titulWizard; }
     // Messages of the controllers (core texts, Windows-1251) shown in message boxes.
     core::TMessageSink &Messages() { return *m_messages; }
+    TFormSearch *Search() const { return m_search; }
+    // Start-up with the saved desktop: the search window shown that many times, one after another.
+    void ReopenSearch(int times);
     TCommentForm *CommentForm() const { return m_commentForm; }
     TProgr *Progr() const { return m_progr; }
     // The program's own cursors by number (the comment window registers them).
@@ -128,6 +133,7 @@ private:
     void StartDemo();
     void FormActivate();
     TFavoriteHost EntryHost(bool history);
+    TSearchHooks SearchHooks();
 
     core::TCollection &m_collection;
     core::TSettingsStore &m_settings;
@@ -138,6 +144,7 @@ private:
     TMainControl *m_mainControl = nullptr;
     TFormTreeControl *m_treeWindows = nullptr;
     TFormTextControl *m_textWindows = nullptr;
+    TFormSearch *m_search = nullptr;
     TFavoriteControl *m_favorites = nullptr;
     TTextVisited *m_visited = nullptr;
     TTextOutput *m_output = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/archive/fileinput.h"
 #include "core/common/messages.h"
+#include "core/search/search_window_model.h"
 #include "core/startup/startup_rules.h"
 
 #include "platform/message_sink.h"
@@ -20,6 +21,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <cstdio>
 #include <filesystem>
@@ -153,6 +155,8 @@ TStartup::TStatus TStartup::Start(const QStringList &arguments) {
         splash.reset();
     }
     m_main->show();
+    if (const int reopen = core::SearchWindowReopenCount(m_collection->Options); reopen > 0)
+        QTimer::singleShot(0, m_main.get(), [main = m_main.get(), reopen] { main->ReopenSearch(reopen); });
     m_status = TStatus::Running;
     return m_status;
 }

@@ -53,6 +53,8 @@ public:
     std::function<void(TTextControl *window)> OnPrintText;
     std::function<void(TTextControl *window)> OnPreviewText;
     std::function<void(TTextControl *window)> OnExportText;
+    // A text window's search marks were taken out (the search window forgets its walk).
+    std::function<void()> OnHighlightsCleared;
 
 private:
     TFormMain *m_main;

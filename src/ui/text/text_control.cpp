@@ -104,6 +104,10 @@ TTextControl::TTextControl(TFormTextControl *owner, TFormMain *main, const core:
     m_htmlText = new THtmlText(this, main, collection, parent);
     m_annotations = new TEditHTML(this, owner->Editors(), main, m_htmlText->Viewer(), m_htmlText->PopupItems(),
                                   m_sizeEdit, m_sizeSpin, m_buttons);
+    m_annotations->OnHighlightsCleared = [owner] {
+        if (owner->OnHighlightsCleared)
+            owner->OnHighlightsCleared();
+    };
 
     // Layout: the panel stays hidden; the viewer fills what the trees and the splitter leave; the
     // controls move to the main panel at their record bounds.

@@ -1,0 +1,315 @@
+#include "core/search/find_class.h"
+
+#include "core/archive/fileinput.h"
+#include "core/collection/collection.h"
+#include "core/common/messages.h"
+#include "core/search/make_find.h"
+#include "core/search/word_split.h"
+#include "core/text/codepage.h"
+#include "core/viewer/find_rule.h"
+#include "core/viewer/viewer_paths.h"
+
+#include <algorithm>
+
+namespace core {
+namespace {
+
+// Candidates below this many keep the bar hidden.
+constexpr size_t kPhraseBarFrom = 21;
+
+} // namespace
+
+std::string FileNamePart(std::string_view reference) {
+    const size_t cut = reference.find_last_of("\\/:");
+    return std::string(cut == std::string_view::npos ? reference : reference.substr(cut + 1));
+}
+
+std::string LowerExtension(std::string_view name) {
+    const size_t dot = name.find_last_of(".\\/:");
+    if (dot == std::string_view::npos || name[dot] != '.')
+        return {};
+    return Cp1251LowerCase(name.substr(dot));
+}
+
+TFindClass::TFindClass(TCollection &collection, TFindHost &host) : m_collection(collection), m_host(host) {}
+
+TFindClass::~TFindClass() = default;
+
+void TFindClass::Events() {
+    if (!IdleClock) {
+        m_host.ProcessEvents();
+        return;
+    }
+    const int64_t now = IdleClock();
+    if (!m_eventsStarted || now - m_lastEvents >= IdleIntervalMs) {
+        m_eventsStarted = true;
+        m_lastEvents = now;
+        m_host.ProcessEvents();
+    }
+}
+
+void TFindClass::Stop() {
+    if (Engine)
+        Engine->StopRequested = true;
+}
+
+bool TFindClass::WordSearchTexts() {
+    TMakeFind engine(m_collection);
+    ResultRefs.clear();
+    ResultTitles.clear();
+    engine.OnIdle = [this] { m_host.ProcessEvents(); };
+    engine.IdleClock = IdleClock;
+    engine.IdleIntervalMs = IdleIntervalMs;
+    engine.Progress = m_host.Progress();
+    engine.Messages = m_host.Messages();
+    // A Stop pressed before the engine existed counts too.
+    engine.StopRequested = !m_host.StopEnabled();
+    Engine = &engine;
+    try {
+        engine.SearchIndex(CollectionIndexPair(m_collection), Query, ResultRefs, ResultTitles,
+                           MatchAll ? kAllWords : kAnyWord, WholeWord, MatchCase);
+    } catch (...) {
+        Engine = nullptr;
+        throw;
+    }
+    Engine = nullptr;
+    const bool found = !ResultRefs.empty();
+    m_host.SetSearchRunning(!engine.StopRequested);
+    return found;
+}
+
+bool TFindClass::WordSearchContents() {
+    TMakeFind engine(m_collection);
+    ResultRefs.clear();
+    ResultTitles.clear();
+    engine.Progress = m_host.Progress();
+    engine.Messages = m_host.Messages();
+    Engine = &engine;
+    try {
+        static const TContentsEntries none;
+        engine.SearchContents(ContentsTree ? *ContentsTree : none, Query, ResultRefs, ResultTitles,
+                              MatchAll ? kAllWords : kAnyWord, WholeWord, MatchCase);
+    } catch (...) {
+        Engine = nullptr;
+        throw;
+    }
+    Engine = nullptr;
+    const bool found = !ResultRefs.empty();
+    m_host.SetSearchRunning(!engine.StopRequested);
+    return found;
+}
+
+std::optional<TDisplayedPage> TFindClass::ReadPage(const std::string &path) {
+    std::string html;
+    try {
+        html = m_collection.Read(path).Take();
+    } catch (const EFOpenError &) {
+        return std::nullopt;
+    } catch (const ELoadError &) {
+        return std::nullopt;
+    }
+    // Style sheets are shared by many texts: each is read once per search.
+    const TStyleSheetReader reader = [&](const std::string &href) -> std::optional<std::string> {
+        const std::string sheet = ResolveLink(path, href);
+        if (const auto known = m_sheets.find(sheet); known != m_sheets.end())
+            return known->second;
+        std::optional<std::string> bytes;
+        try {
+            bytes = m_collection.Read(sheet).Take();
+        } catch (const EFOpenError &) {
+        } catch (const ELoadError &) {
+        }
+        m_sheets.emplace(sheet, bytes);
+        return bytes;
+    };
+    TDisplayedPage page = DisplayedPage(html, reader);
+    if (!page.Exact)
+        if (auto shown = m_host.ViewerPage(path))
+            return shown;
+    return page;
+}
+
+bool TFindClass::PhraseSearch(bool inTexts) {
+    ResultRefs.clear();
+    ResultTitles.clear();
+    TFindClass candidates(m_collection, m_host);
+    candidates.MatchCase = MatchCase;
+    candidates.WholeWord = WholeWord;
+    candidates.ContentsTree = ContentsTree;
+    candidates.Query = Query;
+    candidates.MatchAll = true;
+    candidates.Cyclic = false;
+    candidates.IdleClock = IdleClock;
+    candidates.IdleIntervalMs = IdleIntervalMs;
+    TProgressSink *bar = m_host.Progress();
+
+    if (!inTexts) {
+        candidates.WordSearchContents();
+        const std::string query = MatchCase ? Query : Cp1251LowerCase(Query);
+        for (size_t i = 0; i < candidates.ResultRefs.size(); ++i) {
+            const std::string &title = candidates.ResultTitles[i];
+            if ((MatchCase ? title : Cp1251LowerCase(title)).find(query) == std::string::npos)
+                continue;
+            ResultRefs.push_back(candidates.ResultRefs[i]);
+            ResultTitles.push_back(title);
+        }
+        m_host.SetSearchRunning(m_host.StopEnabled());
+        if (bar)
+            bar->SetVisible(false);
+        return !ResultRefs.empty();
+    }
+
+    // The index narrows the texts to those holding every word of the phrase as a whole word.
+    MatchAll = true;
+    const bool wholeWord = WholeWord;
+    WholeWord = true;
+    try {
+        WordSearchTexts();
+    } catch (...) {
+        WholeWord = wholeWord;
+        throw;
+    }
+    WholeWord = wholeWord;
+    std::vector<std::string> found = std::move(ResultRefs);
+    ResultRefs.clear();
+    ResultTitles.clear();
+    return PhraseCandidates(found);
+}
+
+bool TFindClass::PhraseCandidates(const std::vector<std::string> &candidates) {
+    ResultRefs.clear();
+    ResultTitles.clear();
+    TProgressSink *bar = m_host.Progress();
+    const size_t count = candidates.size();
+    int position = 0;
+    if (bar) {
+        bar->SetMaximum(static_cast<int>(count / 2));
+        bar->SetPosition(0);
+        bar->SetVisible(count >= kPhraseBarFrom);
+    }
+    m_sheets.clear();
+    for (size_t i = 0; i < count; ++i) {
+        if (!m_host.SearchRunning())
+            break;
+        if ((i + 1) % 2 == 0) {
+            if (bar)
+                bar->SetPosition(++position);
+            Events();
+        }
+        const std::string &ref = candidates[i];
+        if (LowerExtension(ref) != ".htm")
+            continue;
+        // A text that cannot be read is passed over; the others are still searched.
+        const std::optional<TDisplayedPage> page = ReadPage(m_collection.CollectionFolder + FileNamePart(ref));
+        if (page && FindInDisplayedText(page->Text, Query, 0, WholeWord, MatchCase) >= 0) {
+            ResultRefs.push_back(ref);
+            ResultTitles.push_back(page->Title);
+        }
+        Events();
+        if (!m_host.StopEnabled())
+            break;
+    }
+    m_sheets.clear();
+    m_host.SetSearchRunning(m_host.StopEnabled());
+    if (bar)
+        bar->SetVisible(false);
+    return !ResultRefs.empty();
+}
+
+// Finds the words from `from` on; a word without a hit hands over to the next, which is searched
+// from the start of the text.
+bool TFindClass::Walk(TFindTarget &target, TFindTextState &state, int from) const {
+    const int words = static_cast<int>(state.QueryWords.size());
+    for (int i = from; i < words; ++i) {
+        if (target.Find(state.QueryWords[static_cast<size_t>(i)], WholeWord, MatchCase)) {
+            state.FindWordIndex = i;
+            return true;
+        }
+        if (i + 1 < words) {
+            state.FindWordIndex = i + 1;
+            target.SetSelStart(0);
+        }
+    }
+    return false;
+}
+
+void TFindClass::FollowUp(TFindTarget &target, TFindTextState &state) const {
+    // The marks show the hits; the selection would hide the current one's colours.
+    target.SetSelLength(0);
+    target.FollowScrollBar();
+    state.FindPosition = target.Caret();
+}
+
+TFindOutcome TFindClass::FindInText(TFindTarget &target, TFindTextState &state, bool anyWord, bool cyclic) {
+    state.QueryWords = anyWord ? SplitWords(Query, true) : std::vector<std::string>{Query};
+    target.SetStopMarking(false);
+    m_host.SetSearchRunning(true);
+    if (state.QueryChanged)
+        state.FindState = kFindStart;
+    int from = 0;
+    if (state.FindState == kFindContinue) {
+        from = state.FindWordIndex;
+        target.SetCaret(state.FindPosition + 1);
+    } else {
+        state.FindWordIndex = 0;
+        if (target.ClearHighlights())
+            state.MarksRemoved();
+        if (state.QueryChanged) {
+            state.QueryChanged = false;
+            state.FindState = kFindStart;
+            target.HighlightHits(state.QueryWords, MatchCase, WholeWord);
+        }
+        if (target.StopMarking())
+            return TFindOutcome::Interrupted;
+        target.SetCaret(0);
+    }
+
+    TFindOutcome outcome = TFindOutcome::Hit;
+    if (!Walk(target, state, std::max(0, from))) {
+        bool found = false;
+        if (cyclic) {
+            state.FindWordIndex = 0;
+            target.SetSelStart(0);
+            found = Walk(target, state, 0);
+        }
+        if (!found) {
+            if (TMessageSink *messages = m_host.Messages())
+                messages->Warning(messages::SearchFinished());
+            state.FindState = kFindFinished;
+            state.QueryChanged = true;
+            outcome = cyclic ? TFindOutcome::NotFound : TFindOutcome::Finished;
+            state.FindWordIndex = 0;
+            target.SetSelStart(0);
+        }
+    }
+    FollowUp(target, state);
+    state.FindState = state.FindState == kFindFinished ? kFindStart : kFindContinue;
+    return outcome;
+}
+
+void TFindClass::ShowHitsInText(TFindTarget &target, TFindTextState &state, int line, bool matchCase, bool wholeWord) {
+    target.SetStopMarking(false);
+    if (state.FindState == kFindStart || state.FindState == kFindContinue)
+        target.SetHitsShown(false);
+    if (!target.HitsShown() || state.QueryChanged)
+        target.HighlightHits(state.QueryWords, matchCase, wholeWord);
+    if (target.StopMarking())
+        return;
+    int from = 0;
+    if (line == state.FindState) {
+        from = std::max(0, state.FindWordIndex);
+        target.SetCaret(state.FindPosition + 1);
+    } else {
+        state.FindWordIndex = 0;
+        target.SetCaret(0);
+    }
+    if (!Walk(target, state, from)) {
+        // Past the last hit: round again from the top, without a word.
+        state.FindWordIndex = 0;
+        target.SetSelStart(0);
+        Walk(target, state, 0);
+    }
+    FollowUp(target, state);
+}
+
+} // namespace core
