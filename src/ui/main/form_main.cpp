@@ -19,6 +19,7 @@
 #include "ui/favorites/favorite_control.h"
 #include "ui/favorites/favorite_host.h"
 #include "ui/favorites/text_visited.h"
+#include "ui/main/demo.h"
 #include "ui/main/form_options.h"
 #include "ui/main/main_control.h"
 #include "ui/search/form_search.h"
@@ -438,8 +439,13 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *e) {
     return TMSForm::eventFilter(watched, e);
 }
 
+TDemo *TFormMain::Demo() const {
+    return m_demo.data();
+}
+
 void TFormMain::StartDemo() {
-    // The automatic demonstration hangs here once it exists.
+    // Each press starts one more; they run side by side.
+    m_demo = new TDemo(this);
 }
 
 void TFormMain::ShowHelp() {

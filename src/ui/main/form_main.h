@@ -31,6 +31,7 @@ class TTextVisited;
 struct TFavoriteHost;
 class TCommentForm;
 class TFormComments;
+class TDemo;
 class TFormOptions;
 class TFormSearch;
 struct TSearchHooks;
@@ -97,6 +98,7 @@ public:
     // Messages of the controllers (core texts, Windows-1251) shown in message boxes.
     core::TMessageSink &Messages() { return *m_messages; }
     TFormSearch *Search() const { return m_search; }
+    TDemo *Demo() const;
     // Start-up with the saved desktop: the search window shown that many times, one after another.
     void ReopenSearch(int times);
     TCommentForm *CommentForm() const { return m_commentForm; }
@@ -145,6 +147,7 @@ private:
     TFormTreeControl *m_treeWindows = nullptr;
     TFormTextControl *m_textWindows = nullptr;
     TFormSearch *m_search = nullptr;
+    QPointer<TDemo> m_demo; // the newest demonstration
     TFavoriteControl *m_favorites = nullptr;
     TTextVisited *m_visited = nullptr;
     TTextOutput *m_output = nullptr;

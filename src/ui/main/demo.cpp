@@ -1,0 +1,138 @@
+#include "ui/main/demo.h"
+
+#include "ui/main/form_main.h"
+#include "ui/search/form_search.h"
+#include "ui/tree/form_tree_control.h"
+#include "ui/tree/tree_control.h"
+#include "ui/tree/tree_list.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListView>
+
+#include <algorithm>
+
+namespace ui {
+namespace {
+
+// As a click does: the search window's scope rules run on clicks.
+void SetChecked(QCheckBox *box, bool on) {
+    if (box->isChecked() != on)
+        box->click();
+}
+
+} // namespace
+
+TDemo::TDemo(TFormMain *main) : QObject(main), m_main(main) {
+    setObjectName(QStringLiteral("Demo"));
+    // There is no media to play: the player of the original script is left out.
+    QCoreApplication::processEvents();
+    m_timer.setInterval(kStepMs);
+    connect(&m_timer, &QTimer::timeout, this, &TDemo::Tick);
+    m_timer.start();
+}
+
+QString TDemo::SearchWord() {
+    return QStringLiteral("исследование");
+}
+
+void TDemo::Tick() {
+    const int step = m_step++;
+    if (step > kLastStep) {
+        m_timer.stop();
+        return;
+    }
+    RunStep(step);
+}
+
+void TDemo::RunStep(int step) {
+    TFormSearch *search = m_main->Search();
+    switch (step) {
+    case 0:
+        m_main->TreeWindows()->ShowTextWindow();
+        PressTreeButton(0);
+        break;
+    case 1:
+        SelectEntry(100);
+        break;
+    case 2:
+        SelectEntry(200);
+        break;
+    case 3:
+        PressTreeButton(1);
+        SelectEntry(400);
+        break;
+    case 6:
+        if (!search)
+            break;
+        // The search window is modal: it is shown from an event of its own, so that this timer
+        // goes on ticking inside its loop; the search starts once the window is up.
+        QTimer::singleShot(0, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                if (TFormSearch *s = m_main->Search()) {
+                    SetChecked(s->ScopeAllTexts, true);
+                    s->QueryEdit->setText(SearchWord());
+                    s->RunSearch();
+                }
+            });
+            m_main->ExecuteCommand("showfind");
+        });
+        break;
+    case 7:
+    case 9:
+        OpenResultLine();
+        break;
+    case 8:
+        if (search) {
+            search->raise();
+            search->activateWindow();
+            SetChecked(search->ScopeAllTexts, false);
+            search->RunSearch();
+        }
+        break;
+    case kLastStep:
+        Terminate();
+        break;
+    default:
+        break;
+    }
+}
+
+void TDemo::PressTreeButton(int index) {
+    TTreeControl *control = m_main->TreeWindows()->TreeControl();
+    if (control && index < control->Buttons().size())
+        control->Buttons()[index]->click();
+}
+
+void TDemo::SelectEntry(int index) {
+    if (TTreeList *list = m_main->TreeWindows()->TreeList())
+        list->SelectByIndex(index);
+}
+
+void TDemo::OpenResultLine() {
+    TFormSearch *search = m_main->Search();
+    if (!search || !search->ResultList->model())
+        return;
+    const int count = search->ResultList->model()->rowCount();
+    if (count == 0)
+        return;
+    const int line = std::min(5, count - 1);
+    search->ResultList->setCurrentIndex(search->ResultList->model()->index(line, 0));
+    search->OpenResult(line);
+}
+
+void TDemo::Terminate() {
+    if (OnTerminate) {
+        OnTerminate();
+        return;
+    }
+    // As closing the main window: its place, the last text and the comments are written first.
+    if (TFormSearch *search = m_main->Search(); search && search->isVisible())
+        search->close();
+    m_main->close();
+    QCoreApplication::quit();
+}
+
+} // namespace ui

@@ -1,0 +1,101 @@
+// The demonstration of Ctrl+Alt+D on the sample collection: its steps, the search it drives, the
+// results it opens and its end.
+#include "collection_fixture.h"
+
+#include "platform/html_viewer.h"
+
+#include "ui/main/demo.h"
+#include "ui/search/form_search.h"
+#include "ui/text/form_text_control.h"
+#include "ui/text/html_text.h"
+#include "ui/text/text_control.h"
+#include "ui/tree/form_tree_control.h"
+#include "ui/tree/tree_control.h"
+#include "ui/tree/tree_list.h"
+
+#include <QCheckBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testfx::ReaderRun;
+
+struct TDemoRun {
+    ReaderRun r;
+    ui::TFormMain *w = nullptr;
+
+    void Start() {
+        TestApp();
+        ASSERT_EQ(r.StartFolder(QStringLiteral(QM_SAMPLE_PROGRAM_DIR)), ui::TStartup::TStatus::Running);
+        w = r.startup->MainWindow();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    }
+    ui::TDemo *PressCtrlAltD() {
+        QTest::keyClick(w, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+        return w->Demo();
+    }
+};
+
+TEST(Demo, ctrlAltD_walksTheSteps_searches_opensTwoResults_andEnds) {
+    TDemoRun t;
+    t.Start();
+    ui::TDemo *demo = t.PressCtrlAltD();
+    ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(demo->Timer().interval(), 1000);
+    demo->Timer().setInterval(40);
+    bool ended = false;
+    QStringList opened;
+    int searchLines = 0;
+    bool allTextsAtTheEnd = true;
+    demo->OnTerminate = [&] {
+        ended = true;
+        ui::TFormSearch *s = t.w->Search();
+        allTextsAtTheEnd = s->ScopeAllTexts->isChecked();
+        s->close();
+    };
+    // Which texts the two result openings showed, and what the search listed.
+    QObject::connect(&demo->Timer(), &QTimer::timeout, [&] {
+        searchLines = std::max(searchLines, static_cast<int>(t.w->Search()->Lines().size()));
+        if (ui::TTextControl *text = t.w->TextWindows()->ActiveWindow()) {
+            const QString file = QString::fromStdString(text->HtmlText()->Viewer()->CurrentFile());
+            if (!file.isEmpty() && (opened.isEmpty() || opened.back() != file))
+                opened << file;
+        }
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 60000));
+    EXPECT_EQ(demo->Step(), ui::TDemo::kLastStep + 1);
+    EXPECT_TRUE(t.w->TreeWindows()->TreeControl()->Shown()) << "step 0 showed the tree and text windows";
+    EXPECT_GT(searchLines, 0) << "the search of step 6 listed its lines";
+    EXPECT_FALSE(allTextsAtTheEnd) << "step 8 searched again without the texts";
+    EXPECT_GE(opened.size(), 2) << "the first text and the results of steps 7 and 9";
+
+    // After step 10 the timer stops at the next tick.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !demo->Timer().isActive(); }, 10000));
+}
+
+TEST(Demo, aSectionWithFewerEntries_staysAsItIs_andTwoDemonstrationsCountApart) {
+    TDemoRun t;
+    t.Start();
+    ui::TDemo *first = t.PressCtrlAltD();
+    first->Timer().stop();
+    first->Tick(); // step 0: the tree and text windows
+    ui::TTreeList *list = t.w->TreeWindows()->TreeList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_LT(list->Entries(list->SectionIndex()).size(), 101u) << "the sample sections are small";
+    const int focused = list->FocusedIndex();
+    first->Tick(); // step 1: entry 100
+    EXPECT_EQ(list->FocusedIndex(), focused);
+
+    ui::TDemo *second = t.PressCtrlAltD();
+    second->Timer().stop();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(t.w->Demo(), second) << "the newest is kept";
+    second->Tick();
+    EXPECT_EQ(first->Step(), 2);
+    EXPECT_EQ(second->Step(), 1);
+}
+
+} // namespace
