@@ -15,6 +15,7 @@
 #include "ui/favorites/favorite_control.h"
 #include "ui/favorites/favorite_host.h"
 #include "ui/favorites/text_visited.h"
+#include "ui/main/form_about.h"
 #include "ui/main/form_options.h"
 #include "ui/main/main_control.h"
 #include "ui/startup/check_mess.h"
@@ -227,6 +228,9 @@ void TFormMain::DispatchCommand(const std::string &name, const TScreenRect &rect
     case core::TDispatch::DeleteFromFavorite:
         if (m_favorites)
             m_favorites->PopupDeleteFavorites(rect);
+        break;
+    case core::TDispatch::ShowAbout:
+        ShowAboutWindow(m_collection.ProgramFolder, this);
         break;
     case core::TDispatch::TitulWizard:
         if (m_titulWizard)
