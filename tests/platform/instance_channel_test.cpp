@@ -19,17 +19,14 @@ QString UniqueTitle() {
     return QStringLiteral("Коллекция ") + QUuid::createUuid().toString();
 }
 
-// Sends bytes as another program might and waits until the listener has dropped the connection.
+// Sends bytes as another program might, and goes.
 void SendRaw(const QString &title, const QByteArray &bytes) {
     QLocalSocket socket;
     socket.connectToServer(platform::TInstanceChannel::ServerName(title));
     ASSERT_TRUE(socket.waitForConnected(5000));
     socket.write(bytes);
     ASSERT_TRUE(socket.waitForBytesWritten(5000));
-    for (int i = 0; i < 500 && socket.state() == QLocalSocket::ConnectedState; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        socket.waitForDisconnected(10);
-    }
+    socket.disconnectFromServer();
 }
 
 TEST(InstanceChannel, raiseReachesTheListener_onlyForItsTitle) {
