@@ -17,7 +17,7 @@ namespace {
 // The program folder when none is given: the binary's own when a collection lies beside it (a
 // build, or a collection copied with the program), else the one installed with the reader.
 QString DefaultProgramFolder() {
-    const QString own = QCoreApplication::applicationDirPath();
+    QString own = QCoreApplication::applicationDirPath();
     if (!core::ListDatFiles(platform::FsPath(own)).empty())
         return own;
     const QString installed = QDir::cleanPath(QDir(own).filePath(QString::fromUtf8(QM_INSTALLED_COLLECTION)));

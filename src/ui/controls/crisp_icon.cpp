@@ -18,7 +18,7 @@ public:
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override {
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        const QPixmap pix = scaledPixmap(rect.size(), mode, state, ratio);
+        const QPixmap pix = scaledPixmap(rect.size() * ratio, mode, state, ratio);
         const QSize logical = (QSizeF(pix.size()) / pix.devicePixelRatio()).toSize();
         const QRect target(rect.topLeft() +
                                QPoint((rect.width() - logical.width()) / 2, (rect.height() - logical.height()) / 2),
@@ -31,8 +31,10 @@ public:
         return scaledPixmap(size, mode, state, 1.0);
     }
 
+    // size is in device pixels here, as QIcon asks for it.
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State, qreal scale) override {
-        QPixmap pix = CrispPixmap(m_bitmap, size, scale);
+        const qreal ratio = scale > 0 ? scale : 1.0;
+        QPixmap pix = CrispPixmap(m_bitmap, (QSizeF(size) / ratio).toSize(), ratio);
         if (mode != QIcon::Normal && mode != QIcon::Active && qApp) {
             QStyleOption option;
             option.palette = QApplication::palette();
