@@ -10,6 +10,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6 libgl-dev
     zlib1g-dev
     xvfb xauth imagemagick xdotool
+    dpkg-dev desktop-file-utils man-db
     poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf
     fonts-dejavu-core fonts-liberation
     libreoffice-writer-nogui python3-uno

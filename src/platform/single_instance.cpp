@@ -5,11 +5,14 @@
 
 namespace platform {
 
-TSingleInstance::TSingleInstance(const QString &title) {
-    // The title may hold any character; the file name carries its hash.
+QString TSingleInstance::Key(const QString &title) {
+    // The title may hold any character; names carry its hash.
     const QByteArray hash = QCryptographicHash::hash(title.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    m_path = QDir(QDir::tempPath())
-                 .filePath(QStringLiteral("quillmark-") + QString::fromLatin1(hash) + QStringLiteral(".lock"));
+    return QStringLiteral("quillmark-") + QString::fromLatin1(hash);
+}
+
+TSingleInstance::TSingleInstance(const QString &title) {
+    m_path = QDir(QDir::tempPath()).filePath(Key(title) + QStringLiteral(".lock"));
     m_lock = std::make_unique<QLockFile>(m_path);
     // Only a dead owner makes a lock stale; a live one is never broken by age.
     m_lock->setStaleLockTime(0);

@@ -13,6 +13,9 @@ public:
     explicit TSingleInstance(const QString &title);
     ~TSingleInstance();
 
+    // What the lock and the running instance's message channel are named after.
+    static QString Key(const QString &title);
+
     // True when this process now holds the lock; false when another live instance holds it.
     bool TryAcquire();
     QString LockPath() const { return m_path; }

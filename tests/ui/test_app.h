@@ -3,6 +3,8 @@
 #include "platform/message_sink.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -20,6 +22,14 @@ inline QApplication &TestApp() {
         // The default work folder lies in the user's data folder: tests get one of their own.
         static QTemporaryDir dataHome;
         qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+        // The one-reader lock and its channel live in the temporary and runtime folders: tests on the
+        // same collection in processes side by side get their own, or one would be the second reader.
+        static QTemporaryDir privateTemp;
+        qputenv("TMPDIR", privateTemp.path().toUtf8());
+        QDir(privateTemp.path()).mkdir(QStringLiteral("run"));
+        QFile::setPermissions(privateTemp.path() + QStringLiteral("/run"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", (privateTemp.path() + QStringLiteral("/run")).toUtf8());
         auto *a = new QApplication(argc, argv);
         platform::SetMessageHandler([](platform::TMessageKind, const QString &text) { ShownMessages() << text; });
         return a;

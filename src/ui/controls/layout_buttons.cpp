@@ -5,6 +5,8 @@
 
 #include "platform/qt_text.h"
 
+#include "ui/controls/crisp_icon.h"
+
 #include <QBitmap>
 #include <QImage>
 
@@ -35,7 +37,7 @@ void SetUpLayoutButton(const core::TContentSource &files, QToolButton *b, std::s
     if (glyphWanted) {
         const QPixmap glyph = LoadGlyph(files, r.GlyphFile2);
         if (!glyph.isNull()) {
-            b->setIcon(QIcon(glyph));
+            b->setIcon(CrispIcon(glyph));
             b->setIconSize(glyph.size());
         }
     }

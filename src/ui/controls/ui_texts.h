@@ -15,6 +15,12 @@ inline QStringList HelpWindowPrefixes() {
 inline QString HelpNotFound(const QString &path) {
     return QStringLiteral("Справка не найдена: ") + path;
 }
+inline QString AboutCaption() {
+    return QStringLiteral("О программе");
+}
+inline QString AboutPageMissing(const QString &path) {
+    return QStringLiteral("Страница о программе не найдена:\n") + path;
+}
 inline QString ContentsListMissing(const QString &paths) {
     return QStringLiteral("Не найден файл оглавления:\n") + paths;
 }

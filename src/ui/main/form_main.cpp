@@ -20,6 +20,7 @@
 #include "ui/favorites/favorite_host.h"
 #include "ui/favorites/text_visited.h"
 #include "ui/main/demo.h"
+#include "ui/main/form_about.h"
 #include "ui/main/form_options.h"
 #include "ui/main/main_control.h"
 #include "ui/search/form_search.h"
@@ -240,6 +241,9 @@ void TFormMain::DispatchCommand(const std::string &name, const TScreenRect &rect
     case core::TDispatch::DeleteFromFavorite:
         if (m_favorites)
             m_favorites->PopupDeleteFavorites(rect);
+        break;
+    case core::TDispatch::ShowAbout:
+        ShowAboutWindow(m_collection.ProgramFolder, this);
         break;
     case core::TDispatch::TitulWizard:
         if (m_titulWizard)

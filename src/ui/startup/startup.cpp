@@ -5,6 +5,7 @@
 #include "core/search/search_window_model.h"
 #include "core/startup/startup_rules.h"
 
+#include "platform/instance_channel.h"
 #include "platform/message_sink.h"
 #include "platform/qt_settings_store.h"
 #include "platform/qt_text.h"
@@ -142,8 +143,14 @@ TStartup::TStatus TStartup::Start(const QStringList &arguments) {
     m_main = std::make_unique<TFormMain>(*m_collection, *m_settings);
     if (m_main->AnotherInstance()) {
         m_status = TStatus::SecondInstance;
+        // The running reader comes to the front; this one ends either way.
+        platform::TInstanceChannel::SendRaise(FromCp1251(c.CollectionTitle));
         return m_status;
     }
+    m_channel = std::make_unique<platform::TInstanceChannel>(FromCp1251(c.CollectionTitle));
+    QObject::connect(m_channel.get(), &platform::TInstanceChannel::RaiseRequested, m_main.get(),
+                     [this] { BringToFront(); });
+    m_channel->Listen();
 
     ProbeMark("built");
     PlaceMainWindow();
@@ -159,6 +166,24 @@ TStartup::TStatus TStartup::Start(const QStringList &arguments) {
         QTimer::singleShot(0, m_main.get(), [main = m_main.get(), reopen] { main->ReopenSearch(reopen); });
     m_status = TStatus::Running;
     return m_status;
+}
+
+void TStartup::EndRun() {
+    if (m_main && m_main->isVisible())
+        m_main->close();
+    // Every loop ends, modal ones too; the window and the settings go as after a normal close.
+    QCoreApplication::exit(0);
+}
+
+void TStartup::BringToFront() {
+    if (!m_main)
+        return;
+    ProbeMark("raised");
+    if (m_main->isMinimized())
+        m_main->setWindowState(m_main->windowState() & ~Qt::WindowMinimized);
+    m_main->show();
+    m_main->raise();
+    m_main->activateWindow();
 }
 
 void TStartup::PlaceMainWindow() {

@@ -10,6 +10,10 @@
 #include <functional>
 #include <memory>
 
+namespace platform {
+class TInstanceChannel;
+}
+
 namespace ui {
 
 class TFormMain;
@@ -45,6 +49,11 @@ public:
 
     // 0 for a running or second instance, 1 after a failure.
     int ExitCode() const;
+    // Ends the run as closing the main window does (place, options and texts written), also from
+    // inside a modal window: for a termination signal or the end of the desktop session.
+    void EndRun();
+    // Shows the main window, un-minimised, in front: a second start of the collection asks for it.
+    void BringToFront();
     QString Error() const { return m_error; }
     TFormMain *MainWindow() const { return m_main.get(); }
     core::TSettingsStore *Settings() const { return m_settings.get(); }
@@ -64,6 +73,7 @@ private:
     std::unique_ptr<core::TCollection> m_collection;
     std::unique_ptr<core::TSettingsStore> m_settings;
     std::unique_ptr<TFormMain> m_main;
+    std::unique_ptr<platform::TInstanceChannel> m_channel;
 };
 
 } // namespace ui

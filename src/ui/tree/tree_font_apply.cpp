@@ -42,9 +42,12 @@ void ApplyTreeFontTo(QTreeWidget *tree, const core::TTreeFontProperties &p) {
     font.setStrikeOut(p.FontStyle & core::fsStrikeOut);
     tree->setFont(font);
 
-    // The focused entry keeps its colours when the tree loses the focus.
+    // The focused entry keeps its colours when the tree loses the focus. The collection chose its
+    // colours for white paper, which stays under a dark look of the windows too.
     QPalette palette = tree->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Base, Qt::white);
+        palette.setColor(group, QPalette::WindowText, platform::FromWindowsColor(p.FontColor));
         palette.setColor(group, QPalette::Text, platform::FromWindowsColor(p.FontColor));
         palette.setColor(group, QPalette::Highlight, platform::FromWindowsColor(p.SelectColor));
         palette.setColor(group, QPalette::HighlightedText, platform::FromWindowsColor(p.SelectedColor));
