@@ -27,5 +27,7 @@ shot() { "$build/bin/reader_shot" "$build/bin" "$@"; }
 
 # The reader: a paper open beside its contents tree.
 shot expand select:2 "shot:$out/screenshot-reader.png"
+# The search window over the reader, with the hits of a word in every text.
+shot expand select:2 command:showfind type:исследование key:Return "shot:$out/screenshot-search.png" key:Escape
 
 echo "screenshots in $out"
