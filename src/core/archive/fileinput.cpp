@@ -271,9 +271,9 @@ TStepResult InflateInSteps(const TReader &read, size_t packedSize, size_t size, 
             given += step;
         }
         rc = inflate(&z, Z_NO_FLUSH);
-        if (rc == Z_BUF_ERROR && z.avail_in == 0 && readSoFar == packedSize)
-            damaged = true; // the packed bytes ended before the stream
-        else if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
+        // Damaged: an error of zlib's, or the packed bytes ended before the stream.
+        const bool truncated = rc == Z_BUF_ERROR && z.avail_in == 0 && readSoFar == packedSize;
+        if (truncated || (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR))
             damaged = true;
     }
     const size_t produced = size_t(z.total_out);

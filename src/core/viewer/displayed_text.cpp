@@ -492,10 +492,9 @@ private:
 
     int NewNode(int parent) {
         TNode &last = m_nodes.back();
-        bool reuse = true;
-        if (m_nodes.size() == 1) {
-            reuse = false;
-        } else if (last.Tag == 0) {
+        // Only an empty text node, or a lone blank between blocks, is taken again; never the root.
+        bool reuse = false;
+        if (m_nodes.size() > 1 && last.Tag == 0) {
             const std::u16string_view text = TextOf(last);
             if (text.empty()) {
                 reuse = true;
@@ -506,11 +505,7 @@ private:
                        m_nodes[static_cast<size_t>(sibling)].Display == kInline)
                     sibling = m_nodes[static_cast<size_t>(sibling)].Parent;
                 reuse = m_nodes[static_cast<size_t>(sibling)].Display != kInline;
-            } else {
-                reuse = false;
             }
-        } else {
-            reuse = false;
         }
         if (reuse) {
             // The node keeps what else it had (its display mode among it), as the reader's does.

@@ -498,7 +498,7 @@ QString TFormSearch::ToolTipOf(int line) {
     if (line < 0 || static_cast<size_t>(line) >= Lines().size())
         return {};
     const core::TResultLine &l = Lines()[static_cast<size_t>(line)];
-    const QString title = FromCp1251(l.Text);
+    QString title = FromCp1251(l.Text);
     if (l.Kind != core::kLineTextHit)
         return title;
     core::TFindClass &r = m_model->Request();

@@ -28,6 +28,7 @@ struct THintKey {
     bool MatchCase = false;
     bool WholeWord = false;
 
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 misreads a defaulted comparison
     auto operator<=>(const THintKey &) const = default;
 };
 
