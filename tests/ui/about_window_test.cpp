@@ -84,6 +84,7 @@ TEST(AboutWindow, showAbout_showsTheDiskPageOverTheMainWindow_escClosesAndDestro
 TEST(AboutWindow, missingPage_isAPlainMessageInTheWindow) {
     Fixture f;
     f.Write({{"HtmlStart\\About\\index.htm", "<html><body>archive copy</body></html>"}});
+    ShownMessages().clear(); // what earlier tests of the process left
     ui::TFormAbout about(platform::FsPath(f.Folder()));
     ASSERT_NE(about.MissingLabel(), nullptr);
     EXPECT_TRUE(about.MissingLabel()->text().contains(QStringLiteral("HtmlStart/About/index.htm")))

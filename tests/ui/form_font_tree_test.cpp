@@ -604,6 +604,9 @@ TEST(ApplyTreeFontTo, hotTracking_paintsTheEntryUnderTheMouseInTheTrackColour) {
             }
         return red;
     };
+    // A button an earlier test pressed and never released would make every move a drag.
+    if (QGuiApplication::mouseButtons() & Qt::LeftButton)
+        QTest::mouseRelease(tree.viewport(), Qt::LeftButton, {}, QPoint(1, 1));
     // Wherever an earlier test left the mouse, it starts off the entry here.
     QTest::mouseMove(tree.viewport(), QPoint(tree.viewport()->width() - 5, tree.viewport()->height() - 5));
     EXPECT_TRUE(QTest::qWaitFor([&] { return countRed() == 0; }, 2000));

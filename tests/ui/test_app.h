@@ -31,6 +31,8 @@ inline QApplication &TestApp() {
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", (privateTemp.path() + QStringLiteral("/run")).toUtf8());
         auto *a = new QApplication(argc, argv);
+        // A test's last window closing must not post a quit: it would end every later modal loop.
+        QApplication::setQuitOnLastWindowClosed(false);
         platform::SetMessageHandler([](platform::TMessageKind, const QString &text) { ShownMessages() << text; });
         return a;
     }();

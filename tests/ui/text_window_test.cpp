@@ -111,6 +111,7 @@ struct TextRun {
     QList<std::pair<core::TCommandMatch, ui::TScreenRect>> dispatched;
 
     ui::TFormMain *Start(const std::string &firstEntry = "") {
+        ShownMessages().clear(); // what earlier tests of the process left
         f.layout = kTextLayout;
         std::string list = kList;
         if (!firstEntry.empty())
