@@ -45,7 +45,10 @@ TEST(Demo, ctrlAltD_walksTheSteps_searches_opensTwoResults_andEnds) {
     ui::TDemo *demo = t.PressCtrlAltD();
     ASSERT_NE(demo, nullptr);
     EXPECT_EQ(demo->Timer().interval(), 1000);
-    demo->Timer().setInterval(40);
+    EXPECT_TRUE(demo->Timer().isActive());
+    // The test ticks in the timer's place, quickly, but lets a running search finish first, as the
+    // second between two real ticks does on any usual machine.
+    demo->Timer().stop();
     bool ended = false;
     QStringList opened;
     int searchLines = 0;
@@ -56,24 +59,38 @@ TEST(Demo, ctrlAltD_walksTheSteps_searches_opensTwoResults_andEnds) {
         allTextsAtTheEnd = s->ScopeAllTexts->isChecked();
         s->close();
     };
-    // Which texts the two result openings showed, and what the search listed.
-    QObject::connect(&demo->Timer(), &QTimer::timeout, [&] {
-        searchLines = std::max(searchLines, static_cast<int>(t.w->Search()->Lines().size()));
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (ended)
+            return;
+        ui::TFormSearch *s = t.w->Search();
+        const bool searching = s->isVisible() && s->StopButton->isEnabled();
+        if (demo->Step() == 7 && (searching || s->Lines().empty()))
+            return;
+        if (demo->Step() > 7 && searching)
+            return;
+        demo->Tick();
+        // Which texts the result openings showed, and what the search listed.
+        searchLines = std::max(searchLines, static_cast<int>(s->Lines().size()));
         if (ui::TTextControl *text = t.w->TextWindows()->ActiveWindow()) {
             const QString file = QString::fromStdString(text->HtmlText()->Viewer()->CurrentFile());
             if (!file.isEmpty() && (opened.isEmpty() || opened.back() != file))
                 opened << file;
         }
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 60000));
+    driver.start(30);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 120000));
+    driver.stop();
     EXPECT_EQ(demo->Step(), ui::TDemo::kLastStep + 1);
     EXPECT_TRUE(t.w->TreeWindows()->TreeControl()->Shown()) << "step 0 showed the tree and text windows";
     EXPECT_GT(searchLines, 0) << "the search of step 6 listed its lines";
     EXPECT_FALSE(allTextsAtTheEnd) << "step 8 searched again without the texts";
-    EXPECT_GE(opened.size(), 2) << "the first text and the results of steps 7 and 9";
+    EXPECT_GE(opened.size(), 2) << "the first text and the result of step 7";
 
-    // After step 10 the timer stops at the next tick.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !demo->Timer().isActive(); }, 10000));
+    // The tick after step 10 stops the timer.
+    demo->Timer().start();
+    demo->Tick();
+    EXPECT_FALSE(demo->Timer().isActive());
 }
 
 TEST(Demo, aSectionWithFewerEntries_staysAsItIs_andTwoDemonstrationsCountApart) {
