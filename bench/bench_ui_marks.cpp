@@ -11,6 +11,8 @@
 // show_ms the stretch from the last turn to the end, which holds the step that cannot be cut: the
 // marked page laid into the viewer.
 // Run with QT_QPA_PLATFORM=offscreen.
+#include "qt_bench_main.h"
+
 #include "core/archive/archive_writer.h"
 #include "core/common/message_sink.h"
 #include "core/settings/settings_store.h"
@@ -202,14 +204,5 @@ BENCHMARK(BM_MarkHitsAgainstLoad)->Unit(benchmark::kMillisecond)->MinTime(3);
 } // namespace
 
 int main(int argc, char **argv) {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_fixture.reset();
-    return 0;
+    return RunQtBenchmarks(argc, argv, [] { g_fixture.reset(); });
 }

@@ -7,6 +7,8 @@
 //    and painted (goal <= 0.5 s).
 // Run with QT_QPA_PLATFORM=offscreen; compare medians:
 //   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include "qt_bench_main.h"
+
 #include "core/archive/content_source.h"
 
 #include "platform/print/page_formatter.h"
@@ -170,13 +172,5 @@ BENCHMARK(BM_OpenPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char **argv) {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

@@ -9,6 +9,7 @@
 // thread's processor time within one loop; extra_pct = ours / plain - 1.
 // Run with QT_QPA_PLATFORM=offscreen.
 #include "bench_ui_pages.h"
+#include "qt_bench_main.h"
 
 #include "core/archive/archive_writer.h"
 #include "core/collection/collection.h"
@@ -201,14 +202,5 @@ BENCHMARK(BM_TextWindowSideBySide)->Unit(benchmark::kMillisecond)->MinTime(3);
 } // namespace
 
 int main(int argc, char **argv) {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_fixture.reset();
-    return 0;
+    return RunQtBenchmarks(argc, argv, [] { g_fixture.reset(); });
 }

@@ -10,6 +10,7 @@
 // Run with QT_QPA_PLATFORM=offscreen; compare medians:
 //   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "bench_ui_pages.h"
+#include "qt_bench_main.h"
 
 #include "core/archive/archive_writer.h"
 #include "core/archive/fileinput.h"
@@ -229,13 +230,5 @@ BENCHMARK(BM_SideBySide)->Unit(benchmark::kMillisecond)->MinTime(3);
 } // namespace
 
 int main(int argc, char **argv) {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

@@ -2,7 +2,6 @@
 
 #include "core/export/printable_html.h"
 #include "core/print/print_texts.h"
-#include "core/viewer/viewer_paths.h"
 
 #include "platform/print/pdf_export.h"
 #include "platform/print/print_document.h"
@@ -89,9 +88,7 @@ int CmdPrint(const TArgs &args) {
 
     std::string html;
     try {
-        html = core::IsPictureFile(programPath)
-                   ? core::PicturePageHtml(programPath)
-                   : core::BuildPrintableHtml(g, g.CollectionFolder, g.WorkFolder, programPath);
+        html = core::PrintedPageHtml(g, g.CollectionFolder, g.WorkFolder, programPath);
     } catch (const std::exception &e) {
         return Fail(TStderrMessages::ForTerminal(e.what()));
     }

@@ -1,16 +1,14 @@
 #include "core/annotations/comment_mark.h"
 
 #include "core/layout/layout_fields.h"
+#include "core/text/ascii.h"
 
 namespace core {
 namespace {
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool IsImg(std::string_view s, size_t at) {
-    return s.size() - at >= 3 && Lower(s[at]) == 'i' && Lower(s[at + 1]) == 'm' && Lower(s[at + 2]) == 'g';
+    return s.size() - at >= 3 && AsciiLower(s[at]) == 'i' && AsciiLower(s[at + 1]) == 'm' &&
+           AsciiLower(s[at + 2]) == 'g';
 }
 
 } // namespace

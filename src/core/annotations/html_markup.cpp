@@ -1,28 +1,18 @@
 #include "core/annotations/html_markup.h"
 
+#include "core/text/ascii.h"
+
 #include <algorithm>
 #include <string>
 
 namespace core {
 namespace {
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-bool IsAlpha(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::string TagName(std::string_view html, size_t at) {
     size_t i = at + 1;
     std::string name;
-    while (i < html.size() && (IsAlpha(html[i]) || (html[i] >= '0' && html[i] <= '9')))
-        name += Lower(html[i++]);
+    while (i < html.size() && (IsAsciiAlpha(html[i]) || (html[i] >= '0' && html[i] <= '9')))
+        name += AsciiLower(html[i++]);
     return name;
 }
 
@@ -34,7 +24,7 @@ size_t FindClose(std::string_view html, size_t from, const std::string &name) {
             return std::string_view::npos;
         bool same = true;
         for (size_t k = 0; k < close.size() && same; ++k)
-            same = Lower(html[i + k]) == close[k];
+            same = AsciiLower(html[i + k]) == close[k];
         if (same)
             return i;
     }
@@ -47,7 +37,7 @@ size_t EntityEnd(std::string_view html, size_t at) {
     if (i < html.size() && html[i] == '#')
         ++i;
     const size_t nameStart = i;
-    while (i < html.size() && i - nameStart < 9 && (IsAlpha(html[i]) || (html[i] >= '0' && html[i] <= '9')))
+    while (i < html.size() && i - nameStart < 9 && (IsAsciiAlpha(html[i]) || (html[i] >= '0' && html[i] <= '9')))
         ++i;
     if (i == nameStart || i >= html.size() || html[i] != ';')
         return 0;
@@ -60,7 +50,7 @@ bool OpensMarkup(std::string_view html, size_t at) {
     if (at >= html.size() || html[at] != '<' || at + 1 >= html.size())
         return false;
     const char c = html[at + 1];
-    return IsAlpha(c) || c == '/' || c == '!' || c == '?';
+    return IsAsciiAlpha(c) || c == '/' || c == '!' || c == '?';
 }
 
 size_t MarkupEnd(std::string_view html, size_t at) {
@@ -84,7 +74,7 @@ size_t MarkupEnd(std::string_view html, size_t at) {
         }
         if (c == '=')
             afterEquals = true;
-        else if (!IsSpace(c))
+        else if (!IsAsciiSpace(c))
             afterEquals = false;
         ++i;
     }

@@ -2,6 +2,7 @@
 
 #include "core/archive/compr_stream.h"
 #include "core/archive/fileinput.h"
+#include "core/viewer/viewer_paths.h"
 
 #include <fstream>
 #include <iterator>
@@ -82,6 +83,13 @@ std::string BuildPrintableHtml(const TContentSource &source, const std::string &
         return html;
     const std::string notes = source.Read(notesPath).Take();
     return AppendNotes(html, notes);
+}
+
+std::string PrintedPageHtml(const TContentSource &source, const std::string &collectionFolder,
+                            const std::filesystem::path &workFolder, std::string_view documentPath) {
+    if (IsPictureFile(documentPath))
+        return PicturePageHtml(documentPath);
+    return BuildPrintableHtml(source, collectionFolder, workFolder, documentPath);
 }
 
 } // namespace core

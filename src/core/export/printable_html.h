@@ -32,4 +32,9 @@ std::string AppendNotes(std::string_view html, std::string_view notes);
 std::string BuildPrintableHtml(const TContentSource &source, const std::string &collectionFolder,
                                const std::filesystem::path &workFolder, std::string_view documentPath);
 
+// What is printed of a shown document: a picture on a page of its own, a text as BuildPrintableHtml
+// makes it (and with its exceptions).
+std::string PrintedPageHtml(const TContentSource &source, const std::string &collectionFolder,
+                            const std::filesystem::path &workFolder, std::string_view documentPath);
+
 } // namespace core

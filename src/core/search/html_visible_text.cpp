@@ -1,5 +1,6 @@
 #include "core/search/html_visible_text.h"
 
+#include "core/text/ascii.h"
 #include "core/text/codepage.h"
 
 #include <algorithm>
@@ -39,9 +40,6 @@ bool IsAsciiDigit(char c) {
 }
 bool IsHexLetter(char c) {
     return (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }
 
 void AppendCodePoint(char32_t code, std::string &out) {

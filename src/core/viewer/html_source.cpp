@@ -1,5 +1,6 @@
 #include "core/viewer/html_source.h"
 
+#include "core/text/ascii.h"
 #include "core/text/codepage.h"
 
 #include <algorithm>
@@ -74,18 +75,6 @@ const std::unordered_map<std::string_view, char32_t> &EntityTable() {
         return t;
     }();
     return table;
-}
-
-bool IsAsciiSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-bool IsAsciiAlpha(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 bool StartsWithNoCase(std::string_view s, size_t at, std::string_view prefix) {

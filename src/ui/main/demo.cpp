@@ -128,11 +128,9 @@ void TDemo::Terminate() {
         OnTerminate();
         return;
     }
-    // As closing the main window: its place, the last text and the comments are written first.
     if (TFormSearch *search = m_main->Search(); search && search->isVisible())
         search->close();
-    m_main->close();
-    QCoreApplication::quit();
+    m_main->EndRun();
 }
 
 } // namespace ui

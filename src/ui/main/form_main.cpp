@@ -443,6 +443,13 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *e) {
     return TMSForm::eventFilter(watched, e);
 }
 
+void TFormMain::EndRun() {
+    if (isVisible())
+        close();
+    // Every loop ends, modal ones too; the window and the settings go as after a normal close.
+    QCoreApplication::exit(0);
+}
+
 TDemo *TFormMain::Demo() const {
     return m_demo.data();
 }

@@ -99,6 +99,9 @@ public:
     core::TMessageSink &Messages() { return *m_messages; }
     TFormSearch *Search() const { return m_search; }
     TDemo *Demo() const;
+    // Ends the program as closing this window does (settings, lists and comments written), also
+    // from inside a modal window's loop.
+    void EndRun();
     // Start-up with the saved desktop: the search window shown that many times, one after another.
     void ReopenSearch(int times);
     TCommentForm *CommentForm() const { return m_commentForm; }

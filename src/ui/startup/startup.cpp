@@ -169,10 +169,10 @@ TStartup::TStatus TStartup::Start(const QStringList &arguments) {
 }
 
 void TStartup::EndRun() {
-    if (m_main && m_main->isVisible())
-        m_main->close();
-    // Every loop ends, modal ones too; the window and the settings go as after a normal close.
-    QCoreApplication::exit(0);
+    if (m_main)
+        m_main->EndRun();
+    else
+        QCoreApplication::exit(0);
 }
 
 void TStartup::BringToFront() {

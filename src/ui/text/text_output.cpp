@@ -3,7 +3,6 @@
 #include "core/archive/fileinput.h"
 #include "core/collection/collection.h"
 #include "core/export/printable_html.h"
-#include "core/viewer/viewer_paths.h"
 
 #include "platform/html_viewer.h"
 #include "platform/message_sink.h"
@@ -47,13 +46,8 @@ bool TTextOutput::SourceOf(TTextControl *window, TPrintSource &source) const {
     source.DocumentPath = path;
     source.Reader = platform::ReaderOf(m_collection);
     source.Title = platform::FromCp1251(viewer->DocumentTitle());
-    if (core::IsPictureFile(path)) {
-        source.Html = core::PicturePageHtml(path);
-        return true;
-    }
     try {
-        source.Html =
-            core::BuildPrintableHtml(m_collection, m_collection.CollectionFolder, m_collection.WorkFolder, path);
+        source.Html = core::PrintedPageHtml(m_collection, m_collection.CollectionFolder, m_collection.WorkFolder, path);
     } catch (const core::EFOpenError &e) {
         platform::ShowMessage(platform::TMessageKind::Error, platform::FromCp1251(e.what()), m_window);
         return false;
