@@ -7,7 +7,7 @@ set -euo pipefail
 profile=${1:-test}
 packages=(
     build-essential cmake ninja-build pkg-config git python3
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6 libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6 libgl-dev qt6-translations-l10n
     zlib1g-dev
     xvfb xauth imagemagick xdotool
     dpkg-dev desktop-file-utils man-db

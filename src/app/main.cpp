@@ -2,6 +2,7 @@
 
 #include "platform/application.h"
 #include "platform/qt_text.h"
+#include "platform/qt_translations.h"
 #include "platform/signal_watcher.h"
 
 #include "ui/controls/style.h"
@@ -31,6 +32,7 @@ int main(int argc, char **argv) {
     QApplication::setOrganizationName(QStringLiteral("Orvantis"));
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillmark"));
+    platform::InstallQtRussianTexts(app);
 
     ui::ApplyCalmStyle(app);
 
