@@ -2,6 +2,8 @@
 
 #include "core/export/export_target.h"
 
+#include "platform/qt_text.h"
+
 #include "ui/text/busy_cursor.h"
 
 #include <QDir>
@@ -15,14 +17,10 @@ namespace ui {
 
 namespace {
 
-std::filesystem::path ToPath(const QString &path) {
-    const QByteArray utf8 = path.toUtf8();
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-QString FromPath(const std::filesystem::path &path) {
-    const std::u8string utf8 = path.u8string();
-    return QString::fromUtf8(reinterpret_cast<const char *>(utf8.data()), static_cast<qsizetype>(utf8.size()));
+// The user's documents folder; the home folder where the desktop made none.
+QString DocumentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 } // namespace
@@ -43,7 +41,7 @@ TConvertor::TConvertor(platform::TDocumentConverter &office, core::TExportFolder
           return QMessageBox::warning(parent, QString(), text,
                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
       }),
-      m_documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {
+      m_documents(DocumentsFolder()) {
     m_office.Prestart();
 }
 
@@ -59,8 +57,8 @@ QString TConvertor::Convert(const QString &source) {
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(NameFilters());
     dialog.selectNameFilter(NameFilters().first());
-    dialog.setDirectory(FromPath(m_folders.StartFolder(ToPath(m_documents))));
-    dialog.selectFile(QString::fromStdString(core::ProposedExportName(ToPath(source))));
+    dialog.setDirectory(platform::QtPath(m_folders.StartFolder(platform::FsPath(m_documents))));
+    dialog.selectFile(QString::fromStdString(core::ProposedExportName(platform::FsPath(source))));
 
     core::TExportFormat format = core::TExportFormat::Doc;
     QString target;
@@ -71,9 +69,9 @@ QString TConvertor::Convert(const QString &source) {
         const QFileInfo chosenInfo(chosen);
         if (chosen.isEmpty() || chosenInfo.fileName().isEmpty() || !chosenInfo.absoluteDir().exists())
             return {};
-        m_folders.Remember(ToPath(chosenInfo.absoluteFilePath()));
+        m_folders.Remember(platform::FsPath(chosenInfo.absoluteFilePath()));
         format = core::ExportFormatOfFilter(NameFilters().indexOf(dialog.selectedNameFilter()) + 1);
-        target = FromPath(core::ExportTargetName(ToPath(chosenInfo.absoluteFilePath()), format));
+        target = platform::QtPath(core::ExportTargetName(platform::FsPath(chosenInfo.absoluteFilePath()), format));
         if (!QFileInfo::exists(target))
             break;
         const QMessageBox::StandardButton answer = m_ask(m_parent, OverwriteQuestion());
