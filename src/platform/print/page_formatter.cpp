@@ -77,7 +77,12 @@ void DrawPage(TPrintDocument &doc, QPainter &painter, const core::TPrinterMetric
     painter.translate(0, -index * pageHeight);
     painter.setClipRect(visible);
     QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = visible;
+    // The layout draws every line that touches the clip, and the first line of the next page
+    // starts right on this page's lower edge (the last one of the page before may end on its upper
+    // edge). The painter's clip hides them, but a PDF would still hold their text: the layout is
+    // given a clip a hair inside the page.
+    constexpr double kEdge = 0.25;
+    context.clip = visible.adjusted(0, kEdge, 0, -kEdge);
     context.palette.setColor(QPalette::Text, Qt::black);
     doc.documentLayout()->draw(&painter, context);
     painter.restore();
