@@ -112,7 +112,7 @@ bool RecordPages(TPrintDocument &doc, TPageRecorder &recorder, float zoom, const
     const std::optional<core::TPrinterMetrics> metrics = recorder.DeviceMetrics();
     if (!metrics)
         return true;
-    recorder.ClearPages();
+    recorder.ClearPages(*metrics);
     bool abort = false;
     if (progress)
         progress(0, abort);
@@ -145,9 +145,7 @@ TPrintResult PrintPages(TPrintDocument &doc, QPagedPaintDevice &device, int reso
     const int count = LayOutPages(doc, metrics, zoom);
     const core::TPageRange pages = core::ClampRange(range, count);
     if (pages.Empty()) {
-        Report(
-            error,
-            QStringLiteral("В тексте %1 стр., страниц %2–%3 в нём нет.").arg(count).arg(range.First).arg(range.Last));
+        Report(error, FromCp1251(core::MissingPagesText(count, range)));
         return TPrintResult::NothingToPrint;
     }
     QPainter painter;
