@@ -197,6 +197,34 @@ TEST_F(CopyPicturesTest, exportFiles_preparedUtf8HtmlWithEmbeddedPictures_allRem
     EXPECT_TRUE(fs::is_empty(m_temp)) << "the picture folders go too";
 }
 
+TEST_F(CopyPicturesTest, exportFiles_aPictureBecomesADocumentHoldingIt) {
+    struct Case {
+        const char *name;
+        std::string path;
+        std::string bytes;
+        std::string mime;
+        fs::path html;
+    };
+    const Case cases[] = {
+        {"in a folder of the collection", m_folder + "img\\a.gif", "GIF89a-a", "image/gif", "a.htm"},
+        {"another folder, a Cyrillic name", m_folder + W("Рисунки\\карта.gif"), "GIF89a-map", "image/gif", "карта.htm"},
+        {"a jpeg", m_folder + "img\\photo.jpg", "\xFF\xD8\xFF\xE0-photo", "image/jpeg", "photo.htm"},
+    };
+    m_source.Add(m_folder + "img\\photo.jpg", "\xFF\xD8\xFF\xE0-photo");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            core::TExportFiles files(m_source, m_folder, {}, m_temp, c.path);
+            EXPECT_EQ(files.Html(), m_temp / c.html);
+            EXPECT_EQ(testutil::ReadBytes(files.Html()), "<html><body><img src=\"data:" + c.mime + ";base64," +
+                                                             core::Base64(c.bytes) + "\"></body></html>\r\n");
+        }
+        EXPECT_TRUE(fs::is_empty(m_temp));
+    }
+    EXPECT_THROW(core::TExportFiles(m_source, m_folder, {}, m_temp, m_folder + "img\\none.jpg"), core::EFOpenError);
+    EXPECT_TRUE(fs::is_empty(m_temp));
+}
+
 TEST_F(CopyPicturesTest, exportFiles_badDocumentName_orMissingDocument_throwAndLeaveNothing) {
     for (const char *name : {"Works\\..", "Works\\", "none.htm"}) {
         SCOPED_TRACE(name);

@@ -34,6 +34,45 @@ TEST(ExportTargetName, extensionFollowsTheFilter_whateverWasTyped_table) {
     }
 }
 
+TEST(ChosenExportTarget, aTypedExtensionOfTheThreeChoosesTheFormat_table) {
+    struct Case {
+        const char *name;
+        fs::path chosen;
+        TExportFormat filter;
+        core::TExportTarget expected;
+    };
+    const Case cases[] = {
+        {".rtf typed under the Word filter",
+         "/home/u/x.rtf",
+         TExportFormat::Doc,
+         {"/home/u/x.rtf", TExportFormat::Rtf}},
+        {".doc typed under the RTF filter", "/home/u/x.doc", TExportFormat::Rtf, {"/home/u/x.doc", TExportFormat::Doc}},
+        {".txt typed under the Word filter",
+         "/home/u/x.txt",
+         TExportFormat::Doc,
+         {"/home/u/x.txt", TExportFormat::Txt}},
+        {"upper case, kept as typed", "/home/u/X.RTF", TExportFormat::Txt, {"/home/u/X.RTF", TExportFormat::Rtf}},
+        {"no extension: the filter's", "/home/u/x", TExportFormat::Rtf, {"/home/u/x.rtf", TExportFormat::Rtf}},
+        {"another extension is replaced by the filter's",
+         "/home/u/x.odt",
+         TExportFormat::Txt,
+         {"/home/u/x.txt", TExportFormat::Txt}},
+        {"only the last extension counts",
+         "/home/u/a.doc.odt",
+         TExportFormat::Rtf,
+         {"/home/u/a.doc.rtf", TExportFormat::Rtf}},
+        {"a dot in a folder name is no extension",
+         "/home/u.txt/x",
+         TExportFormat::Doc,
+         {"/home/u.txt/x.doc", TExportFormat::Doc}},
+        {"Cyrillic name", "/home/u/Отчёт.rtf", TExportFormat::Doc, {"/home/u/Отчёт.rtf", TExportFormat::Rtf}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(core::ChosenExportTarget(c.chosen, c.filter), c.expected);
+    }
+}
+
 TEST(ExportFormat, filterIndexesAndExtensions_roundTrip) {
     for (const TExportFormat f : {TExportFormat::Doc, TExportFormat::Rtf, TExportFormat::Txt}) {
         EXPECT_EQ(core::ExportFormatOfFilter(core::ExportFilterIndex(f)), f);

@@ -83,6 +83,8 @@ TEST(PrintTexts, messages) {
     EXPECT_EQ(core::DefaultPrinterDownText(), W("Принтер, установленный по умолчанию, сейчас недоступен!"));
     EXPECT_EQ(core::PrinterUnavailableText(), W("Принтер не доступен!"));
     EXPECT_EQ(core::NotANumberText(), W("Пожалуйста, вводите числа."));
+    EXPECT_EQ(core::MissingPagesText(2, {4, 5}), W("В тексте 2 стр., страниц 4–5 в нём нет."));
+    EXPECT_NE(core::MissingPagesText(2, {4, 5}).find('\x96'), std::string::npos) << "the dash of Windows-1251";
 }
 
 } // namespace

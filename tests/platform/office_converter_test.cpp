@@ -136,6 +136,31 @@ TEST_F(OfficeCommandLineTest, fileNamesReachTheOfficeAsTheyAre_noShell) {
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("in/pwned"))));
 }
 
+// A stand-in for the helper that keeps the office (found as the office's own "python"): the office
+// is up at once, and every document it opens then fails to be stored.
+const char kFakeHelper[] = R"(#!/bin/sh
+printf 'ready\t%s\n' "$$"
+while IFS= read -r line; do printf 'error\tstore\tWrite Error\n'; done
+)";
+
+TEST(OfficeConverter, storeFails_theMessageNamesTheWordProcessorInUse) {
+    viewertest::App();
+    QTemporaryDir dir;
+    WriteFile(dir.filePath(QStringLiteral("office/soffice")), "#!/bin/sh\nexit 0\n", true);
+    WriteFile(dir.filePath(QStringLiteral("office/python")), kFakeHelper, true);
+    WriteFile(dir.filePath(QStringLiteral("in.htm")), "<p>x</p>");
+    platform::TOfficeOptions options;
+    options.Office = dir.filePath(QStringLiteral("office/soffice"));
+    platform::TOfficeConverter converter(options);
+    const auto r = converter.Convert(dir.filePath(QStringLiteral("in.htm")), dir.filePath(QStringLiteral("out.doc")),
+                                     core::TExportFormat::Doc);
+    EXPECT_TRUE(converter.UsesInstance());
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Message, QStringLiteral("Часть операций не доступна на Вашей версии LibreOffice Writer"))
+        << r.Message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("out.doc"))));
+}
+
 TEST(OfficeLocate, pathFirst_sofficeBeforeLibreoffice_thenInstallFolders_orNothing) {
     viewertest::App();
     QTemporaryDir dir;

@@ -19,6 +19,8 @@
 #include <QTextBlock>
 
 #include <gtest/gtest.h>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -267,6 +269,42 @@ TEST_F(PrintTest, pageNumbersAtTheTopRightWhenAskedAndLandscape) {
     options.Orientation = core::TPageOrientation::Landscape;
     ASSERT_TRUE(platform::WritePrintPdf(*doc, pdf, options).Ok);
     EXPECT_TRUE(printtest::Run(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("842 x 595 pts")));
+}
+
+// Paragraphs of one line with headings between them: whatever the paper, a page starts and ends
+// with a block. Each line carries a marker ("L007", "H02") that must be on exactly one page.
+QString MarkedLinesHtml(int lines) {
+    QString html = QStringLiteral("<html><body>");
+    for (int i = 1; i <= lines; ++i) {
+        if (i % 15 == 1)
+            html += QStringLiteral("<h2>Глава H%1</h2>").arg(i / 15 + 1, 2, 10, QLatin1Char('0'));
+        html += QStringLiteral("<p>Строка L%1 текста</p>").arg(i, 3, 10, QLatin1Char('0'));
+    }
+    return html + QStringLiteral("</body></html>");
+}
+
+TEST_F(PrintTest, eachPdfPageHoldsOnlyItsOwnLines) {
+    auto doc = Doc(MarkedLinesHtml(150));
+    for (const float zoom : {1.0f, 1.3f}) {
+        SCOPED_TRACE(zoom);
+        platform::TPdfOptions options;
+        options.Zoom = zoom;
+        const QString pdf = Path(QStringLiteral("own.pdf"));
+        const platform::TPdfResult result = platform::WritePrintPdf(*doc, pdf, options);
+        ASSERT_TRUE(result.Ok) << result.Error.toStdString();
+        ASSERT_GT(result.PageCount, 2);
+        std::map<QString, std::vector<int>> pagesOf;
+        const QRegularExpression marker(QStringLiteral("\\b[LH]\\d{2,3}\\b"));
+        for (int page = 1; page <= result.PageCount; ++page) {
+            const QString text = printtest::PdfText(pdf, page, page);
+            for (auto it = marker.globalMatch(text); it.hasNext();)
+                pagesOf[it.next().captured()].push_back(page);
+        }
+        EXPECT_EQ(pagesOf.size(), 150u + 10u);
+        for (const auto &[mark, pages] : pagesOf)
+            EXPECT_EQ(pages.size(), 1u) << mark.toStdString() << " is on " << pages.size() << " pages, the first "
+                                        << pages.front();
+    }
 }
 
 TEST_F(PrintTest, previewPrinterAndPdfBreakPagesAlike) {

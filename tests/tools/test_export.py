@@ -6,8 +6,11 @@ notes after a heading line and a last note line without a line feed, three pictu
 collection folder's img, one referenced two folders deep, one with a Cyrillic name) and two
 references that must be refused. The text goes to .doc, .rtf and .txt; LibreOffice turns the
 results back into text (every Cyrillic word, the notes numbered 1 to 3, no fourth) and the .doc and
-.rtf into .odt (three pictures embedded). Then quill is killed while its office starts: nothing of
-it may stay. Exits 77 (skipped) when LibreOffice is not installed.
+.rtf into .odt (three pictures embedded). Links to another text of the collection lose their target
+(the temporary folder they would lead into is gone), a link to the web stays, as LibreOffice reads
+the .doc and .rtf back into HTML. A picture of the collection goes to a .doc that holds it. Then
+quill is killed while its office starts: nothing of it may stay. Exits 77 (skipped) when
+LibreOffice is not installed.
 
 usage: test_export.py QUILL BUILD_DIR
 """
@@ -37,6 +40,8 @@ TEXT = """<html><head><meta http-equiv="Content-Type" content="text/html; CHARSE
 <p>Северная война закончилась Ништадтским миром.</p>
 <IMG SRC="old/pics/b.bmp">
 <p>Ёмкий итог: империя, флот, новая столица.</p>
+<p>См. <a href="export2.htm">вторую работу о флоте</a>, <a href="Works/export2.htm#part">её главу</a>
+и <a href="http://example.org/peter">страницу музея</a>.</p>
 <img src="img/карта.gif">
 <img src="../secret.gif"><img src="http://127.0.0.1:9/x.gif">
 </body>
@@ -84,6 +89,7 @@ def make_collection(root):
     write(os.path.join(src, "struct.txt"), "*workpath=C:\\Program Files\\Velmora\\Export\\;\r\n")
     write(os.path.join(src, "Works", "export1.htm"), TEXT)
     write(os.path.join(src, "Works", "export1.txt"), NOTES)
+    write(os.path.join(src, "Works", "export2.htm"), "<html><body><h1 id=part>Флот</h1></body></html>")
     for source, target in (("eco01_infl.gif", "img/a.gif"), ("phys01_pend.bmp", "pics/b.bmp"),
                            ("карта_рек.gif", "img/карта.gif"), ("hist03_veche.gif", "secret.gif")):
         with open(os.path.join(PICTURES, source), "rb") as f:
@@ -119,6 +125,15 @@ def check_text(name, text):
           "positions %s" % positions)
     check(name + ": the line without a line feed is not used", "Четвёртое" not in text)
     check(name + ": the heading line is no note", "Примечания к работе" not in text)
+
+
+def check_links(name, html):
+    hrefs = re.findall(r'href="([^"]*)"', html, flags=re.I)
+    check(name + ": the web link stays", "http://example.org/peter" in hrefs, "%s" % hrefs)
+    lost = [h for h in hrefs if "export2" in h or "quillmark-export" in h or h.lower().startswith("file:")]
+    check(name + ": no link into the export's temporary folder", not lost, "%s" % lost)
+    words = re.sub(r"\s+", " ", re.sub(r"<[^>]+>", "", html))
+    check(name + ": the link's words stay", "вторую работу о флоте" in words and "её главу" in words)
 
 
 def pictures_in(odt):
@@ -243,6 +258,26 @@ def main():
                   not re.search(r'<draw:image[^>]*xlink:href="(?!Pictures/)', xml), xml[:200])
             # The text of the document as LibreOffice reads it back.
             check_text(ext, re.sub(r"<[^>]+>", "", xml.replace("</text:p>", "\n")))
+
+        html = os.path.join(tmp, "html")
+        office_convert(office, os.path.join(tmp, "office-profile"), "html", html,
+                       [os.path.join(out, "from-doc.doc"), os.path.join(out, "from-rtf.rtf")])
+        for ext in ("doc", "rtf"):
+            html_file = os.path.join(html, "from-%s.html" % ext)
+            if not os.path.exists(html_file):
+                check("%s: LibreOffice reads it back as HTML" % ext, False)
+                continue
+            check_links(ext, read_text(html_file))
+
+        # A picture of the collection, as a window that shows it exports it.
+        picture = os.path.join(out, "picture.doc")
+        code, err = export(program, "Works\\img\\a.gif", picture, env)
+        check("export a picture exits 0", code == 0, err)
+        office_convert(office, os.path.join(tmp, "office-profile"), "odt", odt, [picture])
+        picture_odt = os.path.join(odt, "picture.odt")
+        check("picture: the document holds the picture",
+              os.path.exists(picture_odt) and len(pictures_in(picture_odt)) == 1,
+              pictures_in(picture_odt) if os.path.exists(picture_odt) else "not read back")
 
         test_killed_while_the_office_starts(program, tmp, env)
     finally:

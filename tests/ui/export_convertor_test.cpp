@@ -138,7 +138,7 @@ TEST_F(ExportDialogTest, firstDialog_documentsFolder_proposedName_threeFilters_n
     EXPECT_EQ(c->Target(), Path(QStringLiteral("out/report.doc")));
 }
 
-TEST_F(ExportDialogTest, extensionFollowsTheFilter_table) {
+TEST_F(ExportDialogTest, typedExtensionChoosesTheFormat_elseTheFilter_table) {
     struct Case {
         const char *name;
         TStep step;
@@ -148,12 +148,20 @@ TEST_F(ExportDialogTest, extensionFollowsTheFilter_table) {
     const Case cases[] = {
         {".doc typed under the RTF filter",
          {2, Path(QStringLiteral("out/a.doc"))},
-         Path(QStringLiteral("out/a.rtf")),
-         core::TExportFormat::Rtf},
+         Path(QStringLiteral("out/a.doc")),
+         core::TExportFormat::Doc},
         {".rtf typed under the Word filter",
          {1, Path(QStringLiteral("out/b.rtf"))},
-         Path(QStringLiteral("out/b.doc")),
-         core::TExportFormat::Doc},
+         Path(QStringLiteral("out/b.rtf")),
+         core::TExportFormat::Rtf},
+        {".txt typed under the RTF filter",
+         {2, Path(QStringLiteral("out/d.txt"))},
+         Path(QStringLiteral("out/d.txt")),
+         core::TExportFormat::Txt},
+        {"another extension under the RTF filter",
+         {2, Path(QStringLiteral("out/e.odt"))},
+         Path(QStringLiteral("out/e.rtf")),
+         core::TExportFormat::Rtf},
         {"no extension under the text filter",
          {3, Path(QStringLiteral("out/c"))},
          Path(QStringLiteral("out/c.txt")),
@@ -173,13 +181,13 @@ TEST_F(ExportDialogTest, extensionFollowsTheFilter_table) {
 
 TEST_F(ExportDialogTest, existingTarget_noShowsTheDialogAgainWithTheSameName_thenAnotherName) {
     QFile(Path(QStringLiteral("out/report.rtf"))).open(QIODevice::WriteOnly);
-    m_steps = {{2, Path(QStringLiteral("out/report.doc"))}, {2, Path(QStringLiteral("out/other"))}};
+    m_steps = {{2, Path(QStringLiteral("out/report"))}, {2, Path(QStringLiteral("out/other"))}};
     m_answers = {QMessageBox::No};
     auto c = Make();
     EXPECT_TRUE(c->Convert(m_source).isEmpty());
     EXPECT_EQ(Questions, QStringList{QStringLiteral("Файл с таким именем уже существует. Хотите заменить его?")});
     ASSERT_EQ(Shown.size(), 2u);
-    EXPECT_EQ(Shown[1].File, Path(QStringLiteral("out/report.doc"))) << "the name the user gave, as given";
+    EXPECT_EQ(Shown[1].File, Path(QStringLiteral("out/report"))) << "the name the user gave, as given";
     EXPECT_EQ(Shown[1].Filter, Shown[1].Filters[1]);
     EXPECT_EQ(m_office.Targets, QStringList{Path(QStringLiteral("out/other.rtf"))});
     QFile kept(Path(QStringLiteral("out/report.rtf")));

@@ -19,10 +19,14 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,11 +79,14 @@ protected:
 
     std::unique_ptr<TPreviewForm> Preview(platform::TPrintDocument &doc, bool &aborted, int picH = 0, int picW = 0,
                                           bool picture = false) {
-        auto form = std::make_unique<TPreviewForm>(nullptr, picH, picW, picture, aborted, doc, m_printers,
-                                                   [this](QPrinter &, const ui::TPrintDialogSetup &setup, QWidget *) {
-                                                       m_setup = setup;
-                                                       return m_answer;
-                                                   });
+        auto form =
+            std::make_unique<TPreviewForm>(nullptr, picH, picW, picture, aborted, doc, m_printers,
+                                           [this](QPrinter &printer, const ui::TPrintDialogSetup &setup, QWidget *) {
+                                               m_setup = setup;
+                                               if (m_answer && m_dialogChanges)
+                                                   m_dialogChanges(printer);
+                                               return m_answer;
+                                           });
         return form;
     }
 
@@ -100,6 +107,8 @@ protected:
     core::TMemoryContentSource m_source;
     ui::TPrintDialogSetup m_setup;
     std::optional<ui::TPrintDialogAnswer> m_answer = ui::TPrintDialogAnswer{};
+    // What the user changes on the printer in the dialog before confirming it.
+    std::function<void(QPrinter &)> m_dialogChanges;
 };
 
 TEST_F(PreviewTest, onePageText_navigationAndTwoPagesDisabled) {
@@ -295,7 +304,7 @@ std::pair<int, int> HeaderInk(QWidget *box) {
     return {left, right};
 }
 
-TEST_F(PreviewTest, pageNumbersShowInThePreviewButNotInItsPrintout) {
+TEST_F(PreviewTest, printoutCarriesWhatThePreviewShows_pageNumbersZoomOrientationRange) {
     auto doc = Doc(printtest::SectionsHtml(3));
     bool aborted = true;
     auto form = Preview(*doc, aborted);
@@ -311,26 +320,143 @@ TEST_F(PreviewTest, pageNumbersShowInThePreviewButNotInItsPrintout) {
     EXPECT_EQ(left, 0);
     EXPECT_GT(right, 20);
 
-    // Print all pages from the preview: no header on paper.
+    // All pages from the preview: each with its number, as shown.
     QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(m_setup.MaxPage, 3);
     EXPECT_EQ(m_setup.ToPage, 3);
     EXPECT_FALSE(m_setup.PrintToFile);
     ASSERT_EQ(printtest::PdfPageCount(m_printers.File), 3);
-    const QString text = printtest::PdfText(m_printers.File);
-    EXPECT_TRUE(text.contains(QStringLiteral("Раздел 3")));
-    EXPECT_FALSE(text.contains(QStringLiteral("Страница"))) << text.toStdString();
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        const QString text = printtest::PdfText(m_printers.File, page, page);
+        EXPECT_TRUE(text.contains(QStringLiteral("Раздел %1").arg(page))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Страница %1").arg(page))) << text.toStdString();
+    }
 
-    // A range.
+    // A range keeps the numbers of its pages.
     m_answer = ui::TPrintDialogAnswer{true, 2, 2};
     QTest::mouseClick(Button(*form, "PrintBut"), Qt::LeftButton);
     ASSERT_EQ(printtest::PdfPageCount(m_printers.File), 1);
     EXPECT_TRUE(printtest::PdfText(m_printers.File).contains(QStringLiteral("Раздел 2")));
+    EXPECT_TRUE(printtest::PdfText(m_printers.File).contains(QStringLiteral("Страница 2")));
+
+    // Numbers off and landscape: the printout follows both.
+    QTest::mouseClick(Button(*form, "NumberIsBut"), Qt::LeftButton);
+    QTest::mouseClick(Button(*form, "PageOrientationBut"), Qt::LeftButton);
+    m_answer = ui::TPrintDialogAnswer{};
+    QTest::mouseClick(Button(*form, "PrintBut"), Qt::LeftButton);
+    ASSERT_EQ(printtest::PdfPageCount(m_printers.File), 3);
+    EXPECT_FALSE(printtest::PdfText(m_printers.File).contains(QStringLiteral("Страница"))) << "numbers off";
+    EXPECT_TRUE(printtest::Run(QStringLiteral("pdfinfo"), {m_printers.File}).contains(QStringLiteral("842 x 595")));
+    EXPECT_TRUE(ShownMessages().isEmpty());
 
     // The printer is gone by the time the user prints.
     m_printers.Reachable = false;
     QTest::mouseClick(Button(*form, "PrintBut"), Qt::LeftButton);
     EXPECT_EQ(ShownMessages(), QStringList{QStringLiteral("Принтер не доступен!")});
+}
+
+// Through the CUPS queue that scripts/cups_setup.sh makes: the cups-pdf driver writes each job as
+// a PDF into QM_CUPS_PDF_DIR.
+TEST_F(PreviewTest, realQueue_thePreviewsPageNumbersOnPaper) {
+    const QString queue = QStringLiteral("QuillPDF");
+    if (QPrinterInfo::defaultPrinter().printerName() != queue)
+        GTEST_SKIP() << "no CUPS queue " << queue.toStdString() << " as the default printer (scripts/cups_setup.sh)";
+    const QString outDir = qEnvironmentVariable("QM_CUPS_PDF_DIR", QStringLiteral("/var/spool/cups-pdf/quill"));
+    const QString title = QStringLiteral("quill-preview-%1").arg(QDateTime::currentMSecsSinceEpoch());
+    platform::TSystemPrinters printers;
+    auto doc = Doc(printtest::SectionsHtml(3));
+    bool aborted = true;
+    TPreviewForm form(nullptr, 0, 0, false, aborted, *doc, printers,
+                      [&](QPrinter &printer, const ui::TPrintDialogSetup &, QWidget *) {
+                          printer.setDocName(title);
+                          return std::optional<ui::TPrintDialogAnswer>(ui::TPrintDialogAnswer{});
+                      });
+    ASSERT_FALSE(aborted);
+    Show(form);
+    QTest::mouseClick(Button(form, "NumberIsBut"), Qt::LeftButton);
+    QTest::mouseClick(Button(form, "PrintBut"), Qt::LeftButton);
+    EXPECT_TRUE(ShownMessages().isEmpty()) << ShownMessages().join(QLatin1Char('\n')).toStdString();
+
+    QString pdf;
+    const bool arrived = QTest::qWaitFor(
+        [&] {
+            const QStringList found = QDir(outDir).entryList({QStringLiteral("*%1*.pdf").arg(title)}, QDir::Files);
+            if (found.isEmpty())
+                return false;
+            pdf = QDir(outDir).filePath(found.first());
+            return printtest::PdfPageCount(pdf) > 0; // written to the end
+        },
+        90000);
+    ASSERT_TRUE(arrived) << "no PDF for " << title.toStdString() << " in " << outDir.toStdString();
+    ASSERT_EQ(printtest::PdfPageCount(pdf), 3);
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        const QString text = printtest::PdfText(pdf, page, page);
+        EXPECT_TRUE(text.contains(QStringLiteral("Раздел %1").arg(page))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Страница %1").arg(page))) << text.toStdString();
+    }
+    QFile::remove(pdf);
+}
+
+TEST_F(PreviewTest, printoutAtThePreviewsPrintZoom) {
+    auto doc = Doc(printtest::LongHtml(25));
+    bool aborted = true;
+    auto form = Preview(*doc, aborted);
+    ASSERT_FALSE(aborted);
+    Show(*form);
+    const int at100 = form->PageCount();
+    QTest::mouseClick(Button(*form, "ZoomCursorPrintBut"), Qt::LeftButton);
+    for (int i = 0; i < 5; ++i)
+        QTest::mouseClick(form->PaintBox(0), Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_GT(form->PageCount(), at100);
+    QTest::mouseClick(Button(*form, "PrintBut"), Qt::LeftButton);
+    EXPECT_EQ(printtest::PdfPageCount(m_printers.File), form->PageCount());
+}
+
+TEST_F(PreviewTest, paperChangedInThePrintDialog_pagesLaidOutAgainBeforePrinting) {
+    auto doc = Doc(printtest::LongHtml(40));
+    bool aborted = true;
+    auto form = Preview(*doc, aborted);
+    ASSERT_FALSE(aborted);
+    Show(*form);
+    const int portraitPages = form->PageCount();
+    ASSERT_GT(portraitPages, 2);
+
+    // Landscape in the dialog: the preview turns and counts its pages again, and the paper holds
+    // exactly those pages.
+    m_dialogChanges = [](QPrinter &printer) { printer.setPageOrientation(QPageLayout::Landscape); };
+    QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(form->Recorder().PageOrientation(), core::TPageOrientation::Landscape);
+    EXPECT_TRUE(Button(*form, "PageOrientationBut")->isChecked());
+    const int landscapePages = form->PageCount();
+    EXPECT_GT(landscapePages, portraitPages);
+    EXPECT_EQ(Label(*form, "PageLabel"), QStringLiteral("Страница 1 из %1").arg(landscapePages));
+    EXPECT_EQ(printtest::PdfPageCount(m_printers.File), landscapePages);
+    EXPECT_TRUE(printtest::Run(QStringLiteral("pdfinfo"), {m_printers.File}).contains(QStringLiteral("842 x 595")));
+    EXPECT_TRUE(ShownMessages().isEmpty()) << ShownMessages().join(QLatin1Char('\n')).toStdString();
+
+    // The printer set up in the dialog stays for the next printout.
+    m_dialogChanges = nullptr;
+    QTest::mouseClick(Button(*form, "PrintBut"), Qt::LeftButton);
+    EXPECT_EQ(form->PageCount(), landscapePages);
+    EXPECT_EQ(printtest::PdfPageCount(m_printers.File), landscapePages);
+
+    // A larger sheet: the last pages of the range asked for are gone, which is told as such.
+    QFile::remove(m_printers.File);
+    m_dialogChanges = [](QPrinter &printer) {
+        printer.setPageSize(QPageSize(QPageSize::A3));
+        printer.setPageOrientation(QPageLayout::Portrait);
+    };
+    m_answer = ui::TPrintDialogAnswer{true, landscapePages, landscapePages};
+    QTest::mouseClick(Button(*form, "PrintBut"), Qt::LeftButton);
+    const int a3Pages = form->PageCount();
+    EXPECT_LT(a3Pages, landscapePages);
+    EXPECT_EQ(form->Recorder().PageOrientation(), core::TPageOrientation::Portrait);
+    EXPECT_EQ(
+        ShownMessages(),
+        QStringList{QStringLiteral("В тексте %1 стр., страниц %2–%2 в нём нет.").arg(a3Pages).arg(landscapePages)});
+    EXPECT_FALSE(QFileInfo::exists(m_printers.File)) << "nothing printed";
 }
 
 TEST_F(PreviewTest, orientationButtonTurnsThePages) {

@@ -14,8 +14,10 @@
 #include "ui/titul/titul_wizard.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -166,6 +168,62 @@ TEST(TextOutput, exportButton_writesTheChosenFile) {
     const QString html = QString::fromUtf8(written.readAll());
     EXPECT_TRUE(html.contains(QStringLiteral("Первая глава.")));
     EXPECT_TRUE(html.contains(QStringLiteral("Заметка к первой главе")));
+}
+
+// A picture in the text window, and a text that links another text and the web: each exported as
+// the reader shows it.
+TEST(TextOutput, exportButton_pictureWindowAndLinks_table) {
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    struct Case {
+        const char *name;
+        std::string open;
+        QStringList present;
+        QStringList absent;
+    };
+    const Case cases[] = {
+        {"a picture", "Works\\img\\photo.png", {QStringLiteral("<img src=\"data:image/png;base64,")}, {}},
+        {"links",
+         "Works\\linked.htm",
+         {QStringLiteral("другую работу"), QStringLiteral("href=\"http://example.org/\"")},
+         {QStringLiteral("essay.htm")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TOutputRun t;
+        t.f.layout = kLayout;
+        t.f.Write({{"Works\\t1.lst", "Works\\essay.htm;Essay\r\n"},
+                   {"Works\\essay.htm", W("<html><head><title>Эссе</title></head><body><p>Глава.</p></body></html>")},
+                   {"Works\\linked.htm", W("<html><head><title>Ссылки</title></head><body><p>См. <a href=\"essay.htm\">"
+                                           "другую работу</a> и <a href=\"http://example.org/\">сайт</a>.</p>"
+                                           "</body></html>")},
+                   {"Works\\img\\photo.png", png.toStdString()}});
+        ASSERT_EQ(t.r.Start(t.f), ui::TStartup::TStatus::Running) << t.r.startup->Error().toStdString();
+        t.w = t.r.startup->MainWindow();
+        t.w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(t.w));
+        t.w->TextWindows()->OpenText(c.open);
+        t.w->TextOutput()->SetConverter(std::make_unique<TCopyingOffice>());
+        const QString target = t.out.filePath(QStringLiteral("exported.doc"));
+        t.w->TextOutput()->SaveDialog = [&](QFileDialog &dialog) {
+            dialog.selectFile(target);
+            return true;
+        };
+        ShownMessages().clear();
+        QTest::mouseClick(t.TextButton("exporttext"), Qt::LeftButton);
+        EXPECT_TRUE(ShownMessages().isEmpty()) << ShownMessages().join(QLatin1Char('\n')).toStdString();
+        QFile written(target);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(written.readAll());
+        for (const QString &p : c.present)
+            EXPECT_TRUE(html.contains(p)) << p.toStdString() << " in " << html.left(300).toStdString();
+        for (const QString &a : c.absent)
+            EXPECT_FALSE(html.contains(a)) << a.toStdString() << " in " << html.left(300).toStdString();
+    }
 }
 
 TEST(TextOutput, titlePage_wantsAPrinter) {

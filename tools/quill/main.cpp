@@ -41,7 +41,8 @@ const TCommand kCommands[] = {
 #ifdef QUILL_WITH_EXPORT
     {"export", "PROGRAM_DIR TEXT_NAME OUT.{doc,rtf,txt}",
      "export a text with its notes and pictures through LibreOffice Writer (TEXT_NAME as in the collection folder, "
-     "or with its folder as the contents lists write it)",
+     "or with its folder as the contents lists write it; a picture gives a document holding it); links to other "
+     "texts become plain text",
      CmdExport},
     {"print", "PROGRAM_DIR TEXT_NAME OUT.pdf [--zoom Z] [--landscape] [--from N --to M] [--page-numbers]",
      "write the pages the reader prints of a text (with its notes) to a PDF: print zoom Z (0.05 to 3.3, 1 by "

@@ -4,8 +4,10 @@
 #include "core/archive/fileinput.h"
 #include "core/common/messages.h"
 #include "core/export/export_html.h"
+#include "core/export/export_links.h"
 #include "core/export/printable_html.h"
 #include "core/text/codepage.h"
+#include "core/viewer/viewer_paths.h"
 
 #include <fstream>
 #include <system_error>
@@ -22,10 +24,23 @@ std::string WriteErrorText(const fs::path &file) {
            Utf8ToCp1251(std::string_view(reinterpret_cast<const char *>(u8.data()), u8.size())) + "\"";
 }
 
+void WriteFile(const fs::path &file, const std::string &bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out)
+        throw EFOpenError(WriteErrorText(file));
+}
+
 } // namespace
 
+std::string PictureExportHtml(std::string_view fileName, std::string_view bytes) {
+    return "<html><body><img src=\"data:" + PictureMimeType(bytes, fileName) + ";base64," + Base64(bytes) +
+           "\"></body></html>";
+}
+
 std::string PreparedExportHtml(std::string_view printableHtml, const std::vector<TPictureCopy> &pictures) {
-    std::string html = ExportHtmlToUtf8(EmbedPictures(printableHtml, pictures));
+    std::string html = ExportHtmlToUtf8(DropCollectionLinks(EmbedPictures(printableHtml, pictures)));
     if (html.empty() || (html.back() != '\n' && html.back() != '\r'))
         html += "\r\n";
     return html;
@@ -42,16 +57,25 @@ TExportFiles::TExportFiles(const TContentSource &source, const std::string &coll
     if (!plain)
         throw EFOpenError(messages::FileOpenError(std::string(documentPath)));
 
+    if (IsPictureFile(documentPath)) {
+        // A window showing a picture: a document that holds the picture, named after it.
+        const std::string bytes = source.Read(std::string(documentPath)).Take();
+        const std::string html = PreparedExportHtml(PictureExportHtml(name, bytes), {});
+        m_html = tempFolder / NativePath(name.substr(0, name.rfind('.')) + ".htm");
+        try {
+            WriteFile(m_html, html);
+        } catch (...) {
+            Remove();
+            throw;
+        }
+        return;
+    }
+
     const std::string printable = BuildPrintableHtml(source, collectionFolder, workFolder, name);
     try {
         m_pictures = CopyPictures(source, collectionFolder, tempFolder, printable);
-        const std::string html = PreparedExportHtml(printable, m_pictures);
         m_html = tempFolder / NativePath(name);
-        std::ofstream out(m_html, std::ios::binary | std::ios::trunc);
-        out.write(html.data(), static_cast<std::streamsize>(html.size()));
-        out.close();
-        if (!out)
-            throw EFOpenError(WriteErrorText(m_html));
+        WriteFile(m_html, PreparedExportHtml(printable, m_pictures));
     } catch (...) {
         Remove();
         throw;

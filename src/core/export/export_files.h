@@ -1,8 +1,10 @@
 #pragma once
 // The files an export hands to the word processor, in a temporary folder that belongs to this
 // export alone: the printable HTML of the document under its own file name, in UTF-8 with its
-// pictures embedded, and the picture copies it was built from. The object removes them when it
-// goes, whatever happened in between.
+// pictures embedded and its links to other texts of the collection taken out, and the picture
+// copies it was built from. A picture (a window showing one) becomes a document holding it, named
+// after the picture with ".htm". The object removes the files when it goes, whatever happened in
+// between.
 #include "core/archive/content_source.h"
 #include "core/export/pictures.h"
 
@@ -35,8 +37,11 @@ private:
     std::vector<TPictureCopy> m_pictures;
 };
 
-// The prepared HTML for a printable HTML whose pictures were copied: pictures embedded, UTF-8,
-// ending with a line break.
+// The prepared HTML for a printable HTML whose pictures were copied: pictures embedded, links to
+// other texts dropped (DropCollectionLinks), UTF-8, ending with a line break.
 std::string PreparedExportHtml(std::string_view printableHtml, const std::vector<TPictureCopy> &pictures);
+
+// The page of a picture file with the picture's bytes embedded as a data: URI.
+std::string PictureExportHtml(std::string_view fileName, std::string_view bytes);
 
 } // namespace core

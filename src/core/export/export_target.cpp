@@ -60,6 +60,17 @@ std::filesystem::path ExportTargetName(const std::filesystem::path &chosen, TExp
     return chosen.parent_path() / std::filesystem::path(name);
 }
 
+TExportTarget ChosenExportTarget(const std::filesystem::path &chosen, TExportFormat filterFormat) {
+    const std::u8string name = chosen.filename().u8string();
+    const size_t dot = name.rfind(u8'.');
+    if (dot != std::u8string::npos) {
+        const std::u8string typed = name.substr(dot);
+        if (const auto format = ExportFormatOfExtension(std::string(typed.begin(), typed.end())))
+            return {chosen, *format};
+    }
+    return {ExportTargetName(chosen, filterFormat), filterFormat};
+}
+
 std::string ProposedExportName(const std::filesystem::path &source) {
     const std::u8string name = source.filename().u8string();
     const size_t dot = name.rfind(u8'.');

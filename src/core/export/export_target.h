@@ -23,6 +23,16 @@ std::optional<TExportFormat> ExportFormatOfExtension(std::string_view extension)
 // format's: "report.doc" under the RTF filter writes "report.rtf"; "report" gets ".rtf" added.
 std::filesystem::path ExportTargetName(const std::filesystem::path &chosen, TExportFormat format);
 
+// What a name chosen in the save dialog writes: an extension the user typed among ".doc", ".rtf"
+// and ".txt" (any letter case) chooses the format and stays; otherwise the filter's format, its
+// extension put in place of any other (ExportTargetName).
+struct TExportTarget {
+    std::filesystem::path File;
+    TExportFormat Format = TExportFormat::Doc;
+    bool operator==(const TExportTarget &) const = default;
+};
+TExportTarget ChosenExportTarget(const std::filesystem::path &chosen, TExportFormat filterFormat);
+
 // The name the dialog proposes: the source's file name without folder and extension.
 std::string ProposedExportName(const std::filesystem::path &source);
 

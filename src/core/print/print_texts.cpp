@@ -108,4 +108,9 @@ std::string NotANumberText() {
     return Utf8ToCp1251("Пожалуйста, вводите числа.");
 }
 
+std::string MissingPagesText(int pageCount, TPageRange range) {
+    return Utf8ToCp1251("В тексте ") + std::to_string(pageCount) + Utf8ToCp1251(" стр., страниц ") +
+           std::to_string(range.First) + Utf8ToCp1251("–") + std::to_string(range.Last) + Utf8ToCp1251(" в нём нет.");
+}
+
 } // namespace core

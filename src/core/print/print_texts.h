@@ -58,5 +58,7 @@ std::string NoPrintersText(); // "Не найдено установленных
 std::string DefaultPrinterDownText(); // "Принтер, установленный по умолчанию, сейчас недоступен!"
 std::string PrinterUnavailableText(); // "Принтер не доступен!"
 std::string NotANumberText();         // "Пожалуйста, вводите числа."
+// A range none of whose pages the text has: "В тексте 2 стр., страниц 4–5 в нём нет."
+std::string MissingPagesText(int pageCount, TPageRange range);
 
 } // namespace core

@@ -47,7 +47,7 @@ QString OpenFailedMessage(const QString &html, const QString &detail) {
 }
 
 QString StoreFailedMessage() {
-    return QStringLiteral("Часть операций не доступна на Вашей версии Word");
+    return QStringLiteral("Часть операций не доступна на Вашей версии LibreOffice Writer");
 }
 
 QString NothingWrittenMessage(const QString &detail) {

@@ -77,7 +77,12 @@ void DrawPage(TPrintDocument &doc, QPainter &painter, const core::TPrinterMetric
     painter.translate(0, -index * pageHeight);
     painter.setClipRect(visible);
     QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = visible;
+    // The layout draws every line that touches the clip, and the first line of the next page
+    // starts right on this page's lower edge (the last one of the page before may end on its upper
+    // edge). The painter's clip hides them, but a PDF would still hold their text: the layout is
+    // given a clip a hair inside the page.
+    constexpr double kEdge = 0.25;
+    context.clip = visible.adjusted(0, kEdge, 0, -kEdge);
     context.palette.setColor(QPalette::Text, Qt::black);
     doc.documentLayout()->draw(&painter, context);
     painter.restore();
@@ -107,7 +112,7 @@ bool RecordPages(TPrintDocument &doc, TPageRecorder &recorder, float zoom, const
     const std::optional<core::TPrinterMetrics> metrics = recorder.DeviceMetrics();
     if (!metrics)
         return true;
-    recorder.ClearPages();
+    recorder.ClearPages(*metrics);
     bool abort = false;
     if (progress)
         progress(0, abort);
@@ -140,9 +145,7 @@ TPrintResult PrintPages(TPrintDocument &doc, QPagedPaintDevice &device, int reso
     const int count = LayOutPages(doc, metrics, zoom);
     const core::TPageRange pages = core::ClampRange(range, count);
     if (pages.Empty()) {
-        Report(
-            error,
-            QStringLiteral("В тексте %1 стр., страниц %2–%3 в нём нет.").arg(count).arg(range.First).arg(range.Last));
+        Report(error, FromCp1251(core::MissingPagesText(count, range)));
         return TPrintResult::NothingToPrint;
     }
     QPainter painter;

@@ -13,6 +13,11 @@ QPageLayout::Orientation QtOrientation(core::TPageOrientation o) {
     return o == core::TPageOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
+core::TPageOrientation OrientationOf(const QPrinter &printer) {
+    return printer.pageLayout().orientation() == QPageLayout::Landscape ? core::TPageOrientation::Landscape
+                                                                        : core::TPageOrientation::Portrait;
+}
+
 } // namespace
 
 TPageRecorder::TPageRecorder(const TPrinterProvider &printers, QWidget *messageParent) : m_printers(printers) {
@@ -25,15 +30,29 @@ TPageRecorder::TPageRecorder(const TPrinterProvider &printers, QWidget *messageP
         ShowMessage(TMessageKind::Warning, FromCp1251(core::DefaultPrinterDownText()), messageParent);
         return;
     }
-    m_orientation = m_printer->pageLayout().orientation() == QPageLayout::Landscape ? core::TPageOrientation::Landscape
-                                                                                    : core::TPageOrientation::Portrait;
+    m_orientation = OrientationOf(*m_printer);
     m_metrics = MetricsOf(*m_printer, m_printer->resolution());
 }
 
 std::optional<core::TPrinterMetrics> TPageRecorder::DeviceMetrics() {
-    m_printer = m_printers.DefaultPrinter();
+    std::unique_ptr<QPrinter> fresh = m_printers.DefaultPrinter();
+    if (!fresh) {
+        m_printer.reset();
+        m_keepPrinter = false;
+    } else if (!m_keepPrinter || !m_printer) {
+        m_printer = std::move(fresh);
+    }
     Apply();
     return m_metrics;
+}
+
+bool TPageRecorder::FollowPrinter() {
+    if (!m_printer)
+        return false;
+    m_keepPrinter = true;
+    m_orientation = OrientationOf(*m_printer);
+    m_metrics = MetricsOf(*m_printer, m_printer->resolution());
+    return m_metrics != m_recordedFor;
 }
 
 void TPageRecorder::Apply() {

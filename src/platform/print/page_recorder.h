@@ -25,7 +25,9 @@ public:
     explicit TPageRecorder(const TPrinterProvider &printers, QWidget *messageParent = nullptr);
 
     // Asks the provider again for the default printer, keeping the orientation; the metrics as
-    // they are now, nothing when no printer can be reached. No message.
+    // they are now, nothing when no printer can be reached. No message. Once the print dialog's
+    // settings were taken (FollowPrinter), the printer set up there stays while the default one
+    // can be reached.
     std::optional<core::TPrinterMetrics> DeviceMetrics();
     // The metrics as last asked for, without asking again.
     const std::optional<core::TPrinterMetrics> &Metrics() const { return m_metrics; }
@@ -38,12 +40,21 @@ public:
     // Applied to the printer; the metrics follow.
     void SetPageOrientation(core::TPageOrientation orientation);
 
+    // The print dialog may have changed the paper, the orientation or the printer itself on
+    // Printer(): the recorder takes them over for the rest of its life. True when the sheet is no
+    // longer the one the pages were recorded for.
+    bool FollowPrinter();
+
     // Recorded pages carry "Страница N" at the top right. On by default.
     bool PrintPageNumbers = true;
 
     int PageCount() const { return static_cast<int>(m_pages.size()); }
     const QPicture &Page(int index) const { return m_pages.at(static_cast<size_t>(index)); }
-    void ClearPages() { m_pages.clear(); }
+    // A new recording for the metrics given: the pages that follow are drawn for them.
+    void ClearPages(const core::TPrinterMetrics &metrics) {
+        m_pages.clear();
+        m_recordedFor = metrics;
+    }
     void AddPage(const QPicture &page) { m_pages.push_back(page); }
 
 private:
@@ -53,7 +64,9 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     std::optional<core::TPrinterMetrics> m_metrics;
     core::TPageOrientation m_orientation = core::TPageOrientation::Portrait;
+    bool m_keepPrinter = false; // the print dialog set the printer up
     std::vector<QPicture> m_pages;
+    std::optional<core::TPrinterMetrics> m_recordedFor;
 };
 
 } // namespace platform

@@ -70,8 +70,11 @@ QString TConvertor::Convert(const QString &source) {
         if (chosen.isEmpty() || chosenInfo.fileName().isEmpty() || !chosenInfo.absoluteDir().exists())
             return {};
         m_folders.Remember(platform::FsPath(chosenInfo.absoluteFilePath()));
-        format = core::ExportFormatOfFilter(NameFilters().indexOf(dialog.selectedNameFilter()) + 1);
-        target = platform::QtPath(core::ExportTargetName(platform::FsPath(chosenInfo.absoluteFilePath()), format));
+        const core::TExportTarget chosenTarget = core::ChosenExportTarget(
+            platform::FsPath(chosenInfo.absoluteFilePath()),
+            core::ExportFormatOfFilter(NameFilters().indexOf(dialog.selectedNameFilter()) + 1));
+        format = chosenTarget.Format;
+        target = platform::QtPath(chosenTarget.File);
         if (!QFileInfo::exists(target))
             break;
         const QMessageBox::StandardButton answer = m_ask(m_parent, OverwriteQuestion());

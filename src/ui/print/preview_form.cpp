@@ -525,8 +525,21 @@ void TPreviewForm::PrintClick() {
         const std::optional<TPrintDialogAnswer> answer = m_printDialog(*m_recorder->Printer(), setup, this);
         if (!answer)
             return;
+        // Another paper or orientation chosen in the dialog: the pages are laid out for it before
+        // anything prints, so that the preview shows what comes out and the range counts its pages.
+        if (m_recorder->FollowPrinter()) {
+            ShowOrientationGlyph();
+            if (Reformat())
+                return;
+            AfterReformat();
+        }
         const core::TPageRange range =
             core::PreviewPrintRange(answer->RangeChosen, answer->From, answer->To, PageCount());
+        if (core::ClampRange(range, PageCount()).Empty()) {
+            platform::ShowMessage(platform::TMessageKind::Warning, Text(core::MissingPagesText(PageCount(), range)),
+                                  this);
+            return;
+        }
         TPrnStatusForm status(this);
         status.StartPrint(m_viewer, *m_recorder, m_printZoom, range.First, range.Last);
         if (!status.Error().isEmpty())
@@ -536,9 +549,6 @@ void TPreviewForm::PrintClick() {
     }
     if (!failure.isEmpty())
         platform::ShowMessage(platform::TMessageKind::Warning, unavailable + QLatin1Char('\n') + failure, this);
-    // The printer's layout now follows the printout; the recorded pages are the preview's.
-    m_recorder->DeviceMetrics();
-    LayoutPages();
 }
 
 void TPreviewForm::SetScreenCursor(int id) {

@@ -1,7 +1,8 @@
 #pragma once
 // The print preview: a maximised modal window showing the recorded pages of a print document,
 // with the view zoom, the print zoom, the orientation and the page numbers to change, one or two
-// pages side by side, go-to-page and printing of a page range (without page numbers).
+// pages side by side, go-to-page and printing of a page range. What prints is what the preview
+// shows: the same page numbers, print zoom, orientation and pages.
 //
 // The window owns its page recorder; the document is the caller's and outlives the window.
 // Geometry, zoom steps and texts come from core/print.

@@ -88,8 +88,9 @@ void TPrnStatusForm::Run() {
         if (m_run == TRun::Format) {
             aborted = platform::RecordPages(*m_doc, *m_recorder, m_zoom, progress);
         } else if (QPrinter *printer = m_recorder->Printer()) {
-            const platform::TPrintResult result = platform::PrintPages(*m_doc, *printer, printer->resolution(), m_zoom,
-                                                                       {m_first, m_last}, false, progress, &m_error);
+            const platform::TPrintResult result =
+                platform::PrintPages(*m_doc, *printer, printer->resolution(), m_zoom, {m_first, m_last},
+                                     m_recorder->PrintPageNumbers, progress, &m_error);
             aborted = result != platform::TPrintResult::Printed;
         }
     } catch (const std::exception &e) {

@@ -24,8 +24,9 @@ public:
     // Records every page of the document into the recorder at the print zoom. True when aborted
     // (cancelled, or no printer could be reached); the pages recorded until then stay.
     bool StartFormat(platform::TPrintDocument &doc, platform::TPageRecorder &recorder, float printZoom);
-    // Prints pages first to last (from 1) at the print zoom to the recorder's printer, without page
-    // headers. True when aborted or failed; Error() tells what failed.
+    // Prints pages first to last (from 1) at the print zoom to the recorder's printer, with the page
+    // headers when the recorder's pages carry them. True when aborted or failed; Error() tells what
+    // failed.
     bool StartPrint(platform::TPrintDocument &doc, platform::TPageRecorder &recorder, float printZoom, int firstPage,
                     int lastPage);
     // The run's progress: sets abort once the user has cancelled, else shows "Форматирование ..."
