@@ -36,8 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const auto &e = archive.Entries()[static_cast<size_t>(i)];
         const std::string name(e.Name, strnlen(e.Name, core::kArchiveNameSize));
         const int found = archive.FindFolderEntry(name, archive.RootFolder(), e.Kind);
-        QM_FUZZ_CHECK(found < 0 || std::memcmp(archive.Entries()[static_cast<size_t>(found)].Name, e.Name,
-                                               core::kArchiveNameSize) == 0);
+        if (found >= 0) {
+            const auto &f = archive.Entries()[static_cast<size_t>(found)];
+            QM_FUZZ_CHECK(std::string(f.Name, strnlen(f.Name, core::kArchiveNameSize)) == name && f.Kind == e.Kind);
+        }
 
         core::TMemoryStream whole;
         bool wholeRead = false;
