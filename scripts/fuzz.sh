@@ -48,6 +48,7 @@ open(d + "/page", "wb").write(bytes([2]) + anchors + page.encode("cp1251"))
 comments = "3\r\n%%%%%\r\n0\r\n%%%%%\r\n1\r\nтекст\r\n%%%%%%\r\n%%%%%\r\n2\r\n"
 open(d + "/comments", "wb").write(comments.encode("cp1251"))
 PY
+        ;;
     fuzz_displayed_text)
         # The first byte chooses the options; the rest is a page.
         printf '\x00<html><head><title>T &amp; t</title><style>p{}</style></head><body><p>a <b>b</b>  c<br>d</p>' >"$2/p1"
