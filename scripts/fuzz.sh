@@ -34,6 +34,7 @@ build=${QM_FUZZ_BUILD:-$root/build-fuzz}
 tools=${QM_FUZZ_TOOLS_BUILD:-$root/build-fuzz-tools}
 launcher=()
 if command -v ccache >/dev/null; then
+    export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=true
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 common=(-G Ninja -DQM_BUILD_GUI=OFF -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=OFF "${launcher[@]}")

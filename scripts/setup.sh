@@ -6,7 +6,7 @@
 set -euo pipefail
 profile=${1:-test}
 packages=(
-    build-essential cmake ninja-build pkg-config git python3
+    build-essential cmake ninja-build pkg-config git python3 ccache
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6 libgl-dev qt6-translations-l10n
     zlib1g-dev
     xvfb xauth imagemagick xdotool
@@ -17,7 +17,7 @@ packages=(
 )
 case "$profile" in
 run) ;;
-test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy poppler-utils) ;;
+test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy shellcheck poppler-utils) ;;
 fuzz) packages+=(clang libclang-rt-dev) ;;
 *) echo "usage: setup.sh [run|test|fuzz]" >&2; exit 2 ;;
 esac

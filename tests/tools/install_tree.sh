@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2034  # variables read by the checks, which are strings evaluated by check
 # The installed tree: binaries, the sample collection, the menu entry, the icon sizes and the
 # manual pages, installed into a temporary DESTDIR; the installed reader starts on the installed
 # collection without an argument. Checks whose tool is missing are skipped.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2034  # variables read by the checks, which are strings evaluated by check
 # The reader as a process: a second instance ends at once, a damaged or missing archive ends with
 # code 1 and its message on stderr.
 quill=$1

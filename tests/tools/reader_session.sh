@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2034  # variables read by the checks, which are strings evaluated by check
 # The reader's session as a process: a second start brings the running window to the front and
 # ends at once; SIGTERM and SIGINT end the reader with code 0 and its settings written, as closing
 # the window does.
