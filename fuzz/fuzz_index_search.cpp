@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -54,30 +55,49 @@ std::vector<std::string> StreamLines(std::string_view bytes) {
     return lines;
 }
 
-bool WordMatches(const std::string &word, const std::string &candidate, bool wholeWord, bool matchCase) {
-    const std::string w = matchCase ? word : core::Cp1251UpperCase(word);
-    const std::string c = matchCase ? candidate : core::Cp1251UpperCase(candidate);
-    return wholeWord ? w == c : c.find(w) != std::string::npos;
+// A keyword line as the plain reading cuts it: the bytes before the first ':' less one separator
+// byte, and the number list from that ':' on.
+struct TKeywordLine {
+    std::string Keyword;
+    std::string Upper;
+    std::string Numbers;
+};
+
+std::vector<TKeywordLine> KeywordLines(std::string_view bytes) {
+    std::vector<TKeywordLine> out;
+    for (const std::string &line : StreamLines(bytes)) {
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos)
+            continue; // no keyword: never matches
+        TKeywordLine k;
+        k.Keyword = colon >= 1 ? line.substr(0, colon - 1) : std::string();
+        k.Upper = core::Cp1251UpperCase(k.Keyword);
+        k.Numbers = line.substr(colon);
+        out.push_back(std::move(k));
+    }
+    return out;
+}
+
+bool WordMatches(const std::string &word, const TKeywordLine &line, bool wholeWord, bool matchCase) {
+    const std::string &candidate = matchCase ? line.Keyword : line.Upper;
+    return wholeWord ? word == candidate : candidate.find(word) != std::string::npos;
 }
 
 struct TAbandon {};
 
 // The keyword phase: the phase result and the numbers joined with ':'.
-std::pair<bool, std::string> KeywordPhase(const std::vector<std::string> &lines, const std::vector<std::string> &words,
+std::pair<bool, std::string> KeywordPhase(const std::vector<TKeywordLine> &lines, const std::vector<std::string> &words,
                                           const TOptions &o) {
     std::vector<std::string> set;
     bool result = false;
-    for (const std::string &word : words) {
+    for (const std::string &queryWord : words) {
+        const std::string word = o.MatchCase ? queryWord : core::Cp1251UpperCase(queryWord);
         std::string collected;
         bool hit = false;
-        for (const std::string &line : lines) {
-            const size_t colon = line.find(':');
-            if (colon == std::string::npos)
-                continue;
-            const std::string keyword = colon >= 1 ? line.substr(0, colon - 1) : std::string();
-            if (WordMatches(word, keyword, o.WholeWord, o.MatchCase)) {
+        for (const TKeywordLine &line : lines) {
+            if (WordMatches(word, line, o.WholeWord, o.MatchCase)) {
                 hit = true;
-                collected += line.substr(colon);
+                collected += line.Numbers;
             }
         }
         if (!hit) {
@@ -89,16 +109,18 @@ std::pair<bool, std::string> KeywordPhase(const std::vector<std::string> &lines,
         if (set.empty()) {
             set = numbers;
         } else if (o.Mode == core::kAllWords) {
+            const std::unordered_set<std::string> present(set.begin(), set.end());
             std::vector<std::string> kept;
             for (const std::string &n : numbers)
-                if (std::find(set.begin(), set.end(), n) != set.end())
+                if (present.count(n))
                     kept.push_back(n);
             set = std::move(kept);
             if (set.empty())
                 return {result, {}};
         } else {
+            std::unordered_set<std::string> present(set.begin(), set.end());
             for (const std::string &n : numbers)
-                if (std::find(set.begin(), set.end(), n) == set.end())
+                if (present.insert(n).second)
                     set.push_back(n);
         }
         result = true;
@@ -141,10 +163,11 @@ TOutcome PlainSearch(std::string_view keywords, std::string_view files, std::str
         out.NoGoodWords = true;
         return out;
     }
-    const auto [result, joined] = KeywordPhase(StreamLines(keywords), words, o);
+    const auto [result, joined] = KeywordPhase(KeywordLines(keywords), words, o);
+    const std::vector<std::string> fileLines = StreamLines(files);
     for (int p = 0; p < pairs && result; ++p) {
         try {
-            FilePhase(StreamLines(files), joined, out.Hits);
+            FilePhase(fileLines, joined, out.Hits);
             out.Found = out.Found || !out.Hits.empty();
         } catch (const TAbandon &) {
         }
