@@ -4,6 +4,8 @@
 
 #include "core/annotations/comment_anchors.h"
 #include "core/annotations/comment_mark.h"
+#include "core/viewer/displayed_text.h"
+#include "core/viewer/find_rule.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -62,6 +64,27 @@ TEST(CommentMark, markAndItsNumber) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(core::CommentNumberOf(c.text), c.number);
     }
+}
+
+TEST(CommentMarkPictures, onlyThePicturesOfCommentMarks_andTheFindPassesOverThem) {
+    // A comment mark inside a word, another picture inside a word, a comment mark between words.
+    const std::string html = W("<p>п") + core::CommentMark(3, "comment.gif") + W("ерелома и т<img src=\"x.gif\">ут ") +
+                             core::CommentMark(7, "comment.gif") + W(" конец</p>");
+    const std::u16string shown = core::DisplayedPage(html).Text;
+    std::vector<size_t> pictures;
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (shown[i] == u'\uFFFC')
+            pictures.push_back(i);
+    ASSERT_EQ(pictures.size(), 3u);
+    const std::vector<size_t> marks = core::CommentMarkPictures(html, shown);
+    EXPECT_EQ(marks, (std::vector<size_t>{pictures[0], pictures[2]}));
+    EXPECT_TRUE(core::CommentMarkPictures(W("<p>т<img src=\"x.gif\">ут</p>"), u"т\uFFFCут").empty());
+
+    const core::TFindText text(shown, marks);
+    EXPECT_EQ(text.Find(W("перелома"), 0, true, false).Start, static_cast<int64_t>(pictures[0]) - 1);
+    EXPECT_EQ(text.Find(W("перелома"), 0, true, false).Length, 9);
+    EXPECT_EQ(text.Find(W("тут"), 0, false, false).Start, -1) << "another picture still parts a word";
+    EXPECT_EQ(core::FindInDisplayedText(shown, W("перелома"), 0, false, false), -1);
 }
 
 TEST(PictureAt, atTheTagOrRightBehindIt) {
