@@ -32,9 +32,7 @@ bool BlockBetween(std::string_view html, size_t from, size_t to) {
     static constexpr std::string_view kBlocks[] = {"p",  "br", "div",   "h1",         "h2",  "h3", "h4",     "h5",
                                                    "h6", "li", "ul",    "ol",         "td",  "th", "tr",     "hr",
                                                    "dd", "dt", "table", "blockquote", "pre", "dl", "center", "body"};
-    THtmlReadOptions options;
-    options.Entities = false;
-    THtmlTokenizer tokens(html, options);
+    THtmlTokenizer tokens(html, {.Entities = false});
     tokens.SetPos(from);
     while (tokens.Next() && tokens.Begin() < to) {
         if (tokens.Kind() != THtmlToken::StartTag && tokens.Kind() != THtmlToken::EndTag)

@@ -18,9 +18,7 @@ struct TSegment {
 // and title are markup. Markup that never ends runs to the end.
 std::vector<TSegment> Segments(std::string_view s) {
     std::vector<TSegment> out;
-    THtmlReadOptions options;
-    options.Entities = false;
-    THtmlTokenizer tokens(s, options);
+    THtmlTokenizer tokens(s, {.Entities = false});
     while (tokens.Next()) {
         const bool tag = tokens.Kind() != THtmlToken::Text;
         if (!tag && !out.empty() && !out.back().Tag)

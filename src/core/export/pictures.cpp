@@ -56,9 +56,7 @@ std::optional<std::string> ReadFile(const fs::path &file) {
 
 std::vector<TPictureReference> FindPictureReferences(std::string_view html) {
     std::vector<TPictureReference> out;
-    THtmlReadOptions options;
-    options.Entities = false;
-    THtmlTokenizer tokens(html, options);
+    THtmlTokenizer tokens(html, {.Entities = false});
     while (tokens.Next()) {
         if (tokens.Kind() != THtmlToken::StartTag || !tokens.NameIs("img"))
             continue;

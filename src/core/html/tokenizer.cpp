@@ -95,10 +95,7 @@ std::optional<THtmlEntityAt> HtmlEntityAt(std::u16string_view text, size_t at) {
 std::optional<THtmlMarkupAt> HtmlMarkupAt(std::string_view text, size_t at) {
     if (at >= text.size() || text[at] != '<')
         return std::nullopt;
-    THtmlReadOptions options;
-    options.Entities = false;
-    options.RawTextElements = false;
-    THtmlTokenizer tokens(text, options);
+    THtmlTokenizer tokens(text, {.RawTextElements = false, .Entities = false});
     tokens.SetPos(at);
     if (!tokens.Next() || tokens.Kind() == THtmlToken::Text)
         return std::nullopt;

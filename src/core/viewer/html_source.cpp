@@ -58,9 +58,7 @@ char32_t NextChar(std::string_view html, size_t &i, THtmlCharset charset) {
 THtmlCharset DetectHtmlCharset(std::string_view html) {
     if (html.substr(0, 3) == "\xEF\xBB\xBF")
         return THtmlCharset::Utf8;
-    THtmlReadOptions options;
-    options.Entities = false;
-    THtmlTokenizer tokens(html, options);
+    THtmlTokenizer tokens(html, {.Entities = false});
     while (tokens.Next()) {
         if ((tokens.Kind() == THtmlToken::EndTag && tokens.NameIs("head")) ||
             (tokens.Kind() == THtmlToken::StartTag && tokens.NameIs("body")))
@@ -84,10 +82,9 @@ THtmlCharset DetectHtmlCharset(std::string_view html) {
 std::vector<TSourceChar> ExtractTextRuns(std::string_view html, THtmlCharset charset) {
     std::vector<TSourceChar> out;
     out.reserve(html.size());
-    THtmlReadOptions options;
-    options.Utf8 = charset == THtmlCharset::Utf8;
-    THtmlTokenizer tokens(html, options);
-    if (options.Utf8 && html.substr(0, 3) == "\xEF\xBB\xBF")
+    const bool utf8 = charset == THtmlCharset::Utf8;
+    THtmlTokenizer tokens(html, {.Utf8 = utf8});
+    if (utf8 && html.substr(0, 3) == "\xEF\xBB\xBF")
         tokens.SetPos(3);
     while (tokens.Next()) {
         switch (tokens.Kind()) {
@@ -132,9 +129,7 @@ std::optional<size_t> SourceCharEnd(std::string_view html, size_t pos) {
 std::string ViewerHtml(std::string_view html) {
     std::string out;
     out.reserve(html.size() + html.size() / 64);
-    THtmlReadOptions options;
-    options.Entities = false;
-    THtmlTokenizer tokens(html, options);
+    THtmlTokenizer tokens(html, {.Entities = false});
     bool inScript = false;
     while (tokens.Next()) {
         const std::string_view piece = html.substr(tokens.Begin(), tokens.End() - tokens.Begin());

@@ -130,7 +130,7 @@ std::optional<int> ParseInt(std::u16string_view s) {
 class TTreeReader {
 public:
     TTreeReader(std::u16string text, const TStyleSheetReader &sheets)
-        : m_txt(std::move(text)), m_tokens(m_txt, ViewerReading()), m_sheets(sheets) {
+        : m_txt(std::move(text)), m_tokens(m_txt, kViewerReading), m_sheets(sheets) {
         m_nodes.reserve(m_txt.size() / 24 + 8);
         m_arena.reserve(m_txt.size());
         m_nodes.emplace_back();
@@ -175,13 +175,8 @@ public:
 private:
     // The viewer's reader takes the page that ViewerHtml prepared: every '<' opens markup, and
     // style and title are read as markup too.
-    static THtmlReadOptions ViewerReading() {
-        THtmlReadOptions options;
-        options.RawTextElements = false;
-        options.EveryLessThanOpensMarkup = true;
-        options.Words = true;
-        return options;
-    }
+    static constexpr THtmlReadOptions kViewerReading = {
+        .RawTextElements = false, .EveryLessThanOpensMarkup = true, .Words = true};
 
     std::u16string_view TextOf(const TNode &n) const {
         return std::u16string_view(m_arena).substr(n.TextBegin, n.TextEnd - n.TextBegin);
