@@ -3,6 +3,7 @@
 #include "core/html/entities.h"
 
 #include <array>
+#include <cstring>
 #include <type_traits>
 
 namespace core {
@@ -32,14 +33,18 @@ template <class TChar> uint32_t AsciiLowerUnit(TChar c) {
     return u >= 'A' && u <= 'Z' ? u + 32 : u;
 }
 
-// White space of a byte text: ASCII, and for Windows-1251 the no-break space.
+// Byte classes of a byte text: white space (ASCII, and for Windows-1251 the no-break space), and
+// what may end a bare word: white space, '>', '<', '=' and '/' (when '>' follows).
 struct TByteSpaces {
-    std::array<bool, 256> Cp1251{};
-    std::array<bool, 256> Utf8{};
+    enum : uint8_t { kSpace = 1, kWordEnd = 2 };
+    std::array<uint8_t, 256> Cp1251{};
+    std::array<uint8_t, 256> Utf8{};
     TByteSpaces() {
         for (const int c : {9, 10, 11, 12, 13, 32})
-            Cp1251[static_cast<size_t>(c)] = Utf8[static_cast<size_t>(c)] = true;
-        Cp1251[0xA0] = true;
+            Cp1251[static_cast<size_t>(c)] = Utf8[static_cast<size_t>(c)] = kSpace | kWordEnd;
+        Cp1251[0xA0] = kSpace | kWordEnd;
+        for (const char c : {'>', '<', '=', '/'})
+            Cp1251[static_cast<unsigned char>(c)] = Utf8[static_cast<unsigned char>(c)] = kWordEnd;
     }
 };
 
@@ -76,20 +81,14 @@ std::optional<THtmlEntityAt> ReadEntity(std::basic_string_view<TChar> text, size
 
 } // namespace
 
-bool IsHtmlSpace(char16_t c) {
-    if (c > 0x20 && c < 0x85)
-        return false;
-    return c == ' ' || (c >= 9 && c <= 13) || c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
-           c == 0x2028 || c == kParagraphSeparator || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
 std::optional<THtmlEntityAt> HtmlEntityAt(std::string_view text, size_t at, bool utf8) {
     const auto &spaces = utf8 ? ByteSpaces().Utf8 : ByteSpaces().Cp1251;
-    return ReadEntity(text, at, [&](char c) { return spaces[static_cast<unsigned char>(c)]; });
+    return ReadEntity(text, at,
+                      [&](char c) { return (spaces[static_cast<unsigned char>(c)] & TByteSpaces::kSpace) != 0; });
 }
 
 std::optional<THtmlEntityAt> HtmlEntityAt(std::u16string_view text, size_t at) {
-    return ReadEntity(text, at, IsHtmlSpace);
+    return ReadEntity(text, at, [](char16_t c) { return IsHtmlSpace(c); });
 }
 
 std::optional<THtmlMarkupAt> HtmlMarkupAt(std::string_view text, size_t at) {
@@ -104,16 +103,8 @@ std::optional<THtmlMarkupAt> HtmlMarkupAt(std::string_view text, size_t at) {
 
 template <class TChar>
 TBasicHtmlTokenizer<TChar>::TBasicHtmlTokenizer(TView text, THtmlReadOptions options)
-    : m_text(text), m_options(options) {}
-
-template <class TChar> bool TBasicHtmlTokenizer<TChar>::IsSpace(TChar c) const {
-    if constexpr (sizeof(TChar) == 1) {
-        const auto &spaces = m_options.Utf8 ? ByteSpaces().Utf8 : ByteSpaces().Cp1251;
-        return spaces[static_cast<unsigned char>(c)];
-    } else {
-        return IsHtmlSpace(c);
-    }
-}
+    : m_text(text), m_options(options),
+      m_byteClasses(options.Utf8 ? ByteSpaces().Utf8.data() : ByteSpaces().Cp1251.data()) {}
 
 template <class TChar> bool TBasicHtmlTokenizer<TChar>::Next() {
     m_closed = true;
@@ -152,26 +143,22 @@ template <class TChar> bool TBasicHtmlTokenizer<TChar>::Next() {
     return true;
 }
 
-template <class TChar> bool TBasicHtmlTokenizer<TChar>::OpensMarkup(size_t at) const {
-    if (m_options.EveryLessThanOpensMarkup)
-        return true;
-    if (at + 1 >= m_text.size())
-        return false;
-    const TChar c = m_text[at + 1];
-    return IsAsciiLetter(c) || c == '/' || c == '!' || c == '?';
-}
-
 template <class TChar> void TBasicHtmlTokenizer<TChar>::ReadText() {
     m_kind = THtmlToken::Text;
     m_begin = m_pos;
     const size_t len = m_text.size();
     size_t p = m_pos + 1; // the first character is text, whatever it is
-    if (m_options.Entities) {
-        while (p < len && m_text[p] != '<' && m_text[p] != '&')
-            ++p;
+    if constexpr (sizeof(TChar) == 1) {
+        // memchr runs through long texts fastest.
+        const size_t lt = m_text.find('<', p);
+        size_t end = lt == TView::npos ? len : lt;
+        if (m_options.Entities && end > p)
+            if (const void *amp = std::memchr(m_text.data() + p, '&', end - p))
+                end = static_cast<size_t>(static_cast<const char *>(amp) - m_text.data());
+        p = end;
     } else {
-        const size_t lt = m_text.find(TChar('<'), p);
-        p = lt == TView::npos ? len : lt;
+        while (p < len && m_text[p] != '<' && !(m_text[p] == '&' && m_options.Entities))
+            ++p;
     }
     m_pos = m_end = p;
 }
@@ -296,7 +283,7 @@ template <class TChar> void TBasicHtmlTokenizer<TChar>::ReadWord(size_t &begin, 
     begin = m_pos;
     while (m_pos < len) {
         const TChar c = m_text[m_pos];
-        if (c == '>' || (c == '/' && m_pos + 1 < len && m_text[m_pos + 1] == '>') || c == '<' || c == '=' || IsSpace(c))
+        if (EndsBareWord(c) && (c != '/' || (m_pos + 1 < len && m_text[m_pos + 1] == '>')))
             break;
         ++m_pos;
         if (word)

@@ -46,6 +46,15 @@ struct THtmlReadOptions {
     bool Utf8 = false;
 };
 
+// White space as the viewer's reader knows it: the ASCII controls 9-13, blank, NEL, the no-break
+// space and the Unicode space, line and paragraph separators.
+inline bool IsHtmlSpace(char16_t c) {
+    if (c > 0x20 && c < 0x85)
+        return false;
+    return c == ' ' || (c >= 9 && c <= 13) || c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
+           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
 enum class THtmlToken : uint8_t { End, Text, Entity, StartTag, EndTag, Comment, RawText };
 
 // One attribute of a start tag: its key's and value's ranges (inside the quotes of a quoted one).
@@ -104,10 +113,29 @@ public:
     void SkipSpace();
     TView Text() const { return m_text; }
 
-    bool IsSpace(TChar c) const;
+    bool IsSpace(TChar c) const {
+        if constexpr (sizeof(TChar) == 1)
+            return (m_byteClasses[static_cast<unsigned char>(c)] & 1) != 0;
+        else
+            return IsHtmlSpace(c);
+    }
 
 private:
-    bool OpensMarkup(size_t at) const;
+    bool OpensMarkup(size_t at) const {
+        if (m_options.EveryLessThanOpensMarkup)
+            return true;
+        if (at + 1 >= m_text.size())
+            return false;
+        const TChar c = m_text[at + 1];
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '/' || c == '!' || c == '?';
+    }
+    // White space, '>', '<', '=' or '/' (which ends a bare word only before '>').
+    bool EndsBareWord(TChar c) const {
+        if constexpr (sizeof(TChar) == 1)
+            return m_byteClasses[static_cast<unsigned char>(c)] != 0;
+        else
+            return c == '>' || c == '<' || c == '=' || c == '/' || IsHtmlSpace(c);
+    }
     void ReadMarkup();
     void ReadRawText();
     void ReadText();
@@ -120,6 +148,7 @@ private:
 
     TView m_text;
     THtmlReadOptions m_options;
+    const uint8_t *m_byteClasses = nullptr; // of a byte text: 1 white space, 2 what ends a bare word
     size_t m_pos = 0;
     THtmlToken m_kind = THtmlToken::End;
     size_t m_begin = 0;
@@ -155,9 +184,5 @@ struct THtmlMarkupAt {
     bool Closed = false;
 };
 std::optional<THtmlMarkupAt> HtmlMarkupAt(std::string_view text, size_t at);
-
-// White space as the viewer's reader knows it: the ASCII controls 9-13, blank, NEL, the no-break
-// space and the Unicode space, line and paragraph separators.
-bool IsHtmlSpace(char16_t c);
 
 } // namespace core

@@ -31,9 +31,14 @@ const std::array<bool, 65536> &Findable() {
 
 TDisplayedPage DisplayedPage(std::string_view html, const TStyleSheetReader &styleSheet) {
     TDisplayedPage page;
-    std::u16string text = displayed::DecodeHtml(ViewerHtml(html), page.Exact);
-    // The reader keeps only what lies between the fragment marks of a clipboard page.
-    if (const size_t start = text.find(u"<!--StartFragment-->"); start != std::u16string::npos) {
+    const std::string prepared = ViewerHtml(html);
+    std::u16string text = displayed::DecodeHtml(prepared, page.Exact);
+    // The reader keeps only what lies between the fragment marks of a clipboard page (looked for in
+    // the bytes first: the marks are ASCII).
+    if (const size_t start = prepared.find("<!--StartFragment-->") == std::string::npos
+                                 ? std::u16string::npos
+                                 : text.find(u"<!--StartFragment-->");
+        start != std::u16string::npos) {
         const size_t end = text.find(u"<!--EndFragment-->");
         text = end != std::u16string::npos && start < end ? text.substr(start, end - start) : text.substr(start);
         if (displayed::ContainsNoCase(text, u"qrichtext"))

@@ -6,6 +6,7 @@
 #include "core/text/codepage.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace core {
@@ -80,6 +81,12 @@ THtmlCharset DetectHtmlCharset(std::string_view html) {
 }
 
 std::vector<TSourceChar> ExtractTextRuns(std::string_view html, THtmlCharset charset) {
+    static const std::array<char32_t, 256> kCp1251 = [] {
+        std::array<char32_t, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[static_cast<size_t>(b)] = Cp1251ToUnicode(static_cast<unsigned char>(b));
+        return t;
+    }();
     std::vector<TSourceChar> out;
     out.reserve(html.size());
     const bool utf8 = charset == THtmlCharset::Utf8;
@@ -89,6 +96,11 @@ std::vector<TSourceChar> ExtractTextRuns(std::string_view html, THtmlCharset cha
     while (tokens.Next()) {
         switch (tokens.Kind()) {
         case THtmlToken::Text:
+            if (!utf8) {
+                for (size_t i = tokens.Begin(); i < tokens.End(); ++i)
+                    out.push_back({kCp1251[static_cast<unsigned char>(html[i])], static_cast<int32_t>(i)});
+                break;
+            }
             for (size_t i = tokens.Begin(); i < tokens.End();) {
                 const auto pos = static_cast<int32_t>(i);
                 out.push_back({NextChar(html, i, charset), pos});
@@ -130,37 +142,36 @@ std::string ViewerHtml(std::string_view html) {
     std::string out;
     out.reserve(html.size() + html.size() / 64);
     THtmlTokenizer tokens(html, {.Entities = false});
+    size_t copied = 0; // what lies before it is in out
     bool inScript = false;
     while (tokens.Next()) {
-        const std::string_view piece = html.substr(tokens.Begin(), tokens.End() - tokens.Begin());
         switch (tokens.Kind()) {
         case THtmlToken::Text:
             // A text token starts with '<' only where it opens no markup.
-            if (piece[0] == '<') {
+            if (html[tokens.Begin()] == '<') {
+                out.append(html.substr(copied, tokens.Begin() - copied));
                 out += "&lt;";
-                out.append(piece.substr(1));
-            } else {
-                out.append(piece);
+                copied = tokens.Begin() + 1;
             }
             break;
         case THtmlToken::StartTag:
-            if (tokens.NameIs("script"))
+            if (tokens.NameIs("script")) {
+                out.append(html.substr(copied, tokens.Begin() - copied));
                 inScript = true;
-            else
-                out.append(piece);
+            }
             break;
         case THtmlToken::EndTag:
-            if (inScript && tokens.NameIs("script"))
+            if (inScript && tokens.NameIs("script")) {
                 inScript = false;
-            else
-                out.append(piece);
+                copied = tokens.End();
+            }
             break;
         default:
-            if (!inScript)
-                out.append(piece);
             break;
         }
     }
+    if (!inScript)
+        out.append(html.substr(copied));
     return out;
 }
 
