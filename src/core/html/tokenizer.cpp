@@ -35,11 +35,11 @@ template <class TChar> uint32_t AsciiLowerUnit(TChar c) {
 
 // Byte classes of a byte text: white space (ASCII, and for Windows-1251 the no-break space), and
 // what may end a bare word: white space, '>', '<', '=' and '/' (when '>' follows).
-struct TByteSpaces {
+struct TByteClasses {
     enum : uint8_t { kSpace = 1, kWordEnd = 2 };
     std::array<uint8_t, 256> Cp1251{};
     std::array<uint8_t, 256> Utf8{};
-    TByteSpaces() {
+    TByteClasses() {
         for (const int c : {9, 10, 11, 12, 13, 32})
             Cp1251[static_cast<size_t>(c)] = Utf8[static_cast<size_t>(c)] = kSpace | kWordEnd;
         Cp1251[0xA0] = kSpace | kWordEnd;
@@ -48,9 +48,9 @@ struct TByteSpaces {
     }
 };
 
-const TByteSpaces &ByteSpaces() {
-    static const TByteSpaces spaces;
-    return spaces;
+const TByteClasses &ByteClasses() {
+    static const TByteClasses classes;
+    return classes;
 }
 
 // The entity at text[at] == '&', with white space as isSpace tells.
@@ -82,9 +82,9 @@ std::optional<THtmlEntityAt> ReadEntity(std::basic_string_view<TChar> text, size
 } // namespace
 
 std::optional<THtmlEntityAt> HtmlEntityAt(std::string_view text, size_t at, bool utf8) {
-    const auto &spaces = utf8 ? ByteSpaces().Utf8 : ByteSpaces().Cp1251;
+    const auto &classes = utf8 ? ByteClasses().Utf8 : ByteClasses().Cp1251;
     return ReadEntity(text, at,
-                      [&](char c) { return (spaces[static_cast<unsigned char>(c)] & TByteSpaces::kSpace) != 0; });
+                      [&](char c) { return (classes[static_cast<unsigned char>(c)] & TByteClasses::kSpace) != 0; });
 }
 
 std::optional<THtmlEntityAt> HtmlEntityAt(std::u16string_view text, size_t at) {
@@ -104,7 +104,7 @@ std::optional<THtmlMarkupAt> HtmlMarkupAt(std::string_view text, size_t at) {
 template <class TChar>
 TBasicHtmlTokenizer<TChar>::TBasicHtmlTokenizer(TView text, THtmlReadOptions options)
     : m_text(text), m_options(options),
-      m_byteClasses(options.Utf8 ? ByteSpaces().Utf8.data() : ByteSpaces().Cp1251.data()) {}
+      m_byteClasses(options.Utf8 ? ByteClasses().Utf8.data() : ByteClasses().Cp1251.data()) {}
 
 template <class TChar> bool TBasicHtmlTokenizer<TChar>::Next() {
     m_closed = true;
