@@ -1,5 +1,6 @@
 #include "core/annotations/comment_mark.h"
 
+#include "core/html/tokenizer.h"
 #include "core/layout/layout_fields.h"
 #include "core/text/ascii.h"
 #include "core/viewer/html_source.h"
@@ -60,12 +61,12 @@ int32_t PictureAt(std::string_view source, int32_t selStart, bool startWanted) {
 }
 
 std::string_view TagAt(std::string_view source, int32_t lt) {
-    if (lt < 0 || static_cast<size_t>(lt) >= source.size() || source[static_cast<size_t>(lt)] != '<')
+    if (lt < 0)
         return {};
-    const size_t gt = source.find('>', static_cast<size_t>(lt));
-    if (gt == std::string_view::npos)
+    const auto markup = HtmlMarkupAt(source, static_cast<size_t>(lt));
+    if (!markup || !markup->Closed)
         return {};
-    return source.substr(static_cast<size_t>(lt), gt - static_cast<size_t>(lt) + 1);
+    return source.substr(static_cast<size_t>(lt), markup->End - static_cast<size_t>(lt));
 }
 
 bool MayHoldCommentMarks(std::string_view source) {

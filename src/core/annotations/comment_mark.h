@@ -34,8 +34,8 @@ inline constexpr int32_t kNoPicture = -1;
 // (A picture at position 0 is found too: "none" is kNoPicture, not 0.)
 int32_t PictureAt(std::string_view source, int32_t selStart, bool startWanted);
 
-// The tag that begins at source[lt] == '<', through the first '>' after it; empty when there is
-// no '<' at lt or no '>' behind it.
+// The tag that begins at source[lt] == '<', through its '>' (a quoted '>' does not end it); empty
+// when no markup opens at lt or it never ends.
 std::string_view TagAt(std::string_view source, int32_t lt);
 
 // The positions in a page's displayed text of the pictures that are comment marks, ascending: each

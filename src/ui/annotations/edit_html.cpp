@@ -4,7 +4,6 @@
 #include "core/annotations/comment_file.h"
 #include "core/annotations/comment_mark.h"
 #include "core/annotations/comment_overview.h"
-#include "core/annotations/html_markup.h"
 #include "core/collection/collection.h"
 #include "core/commands/commands.h"
 #include "core/common/message_sink.h"
@@ -608,23 +607,8 @@ bool TEditHTML::MapSelection(int displayStart, int displayLength) {
 }
 
 int TEditHTML::SourceEndOf(int pos) const {
-    const auto at = static_cast<size_t>(pos);
-    if (at >= Source.size())
-        return static_cast<int>(Source.size());
-    if (Source[at] == '<' && core::OpensMarkup(Source, at)) {
-        const size_t end = core::MarkupEnd(Source, at);
-        return end == std::string::npos ? -1 : static_cast<int>(end);
-    }
-    if (Source[at] == '&') {
-        const size_t semicolon = Source.find(';', at);
-        if (semicolon != std::string::npos && semicolon - at <= 10)
-            return static_cast<int>(semicolon + 1);
-    }
-    size_t end = at + 1;
-    if (core::DetectHtmlCharset(Source) == core::THtmlCharset::Utf8)
-        while (end < Source.size() && (static_cast<unsigned char>(Source[end]) & 0xC0) == 0x80)
-            ++end;
-    return static_cast<int>(end);
+    const auto end = core::SourceCharEnd(Source, static_cast<size_t>(pos));
+    return end ? static_cast<int>(*end) : -1;
 }
 
 void TEditHTML::HideDelComm() {
