@@ -1,5 +1,6 @@
 #include "platform/html_document.h"
 
+#include "core/annotations/comment_mark.h"
 #include "core/archive/compr_stream.h"
 #include "core/archive/content_source.h"
 #include "core/archive/fileinput.h"
@@ -99,6 +100,7 @@ void THtmlDocument::SetSource(std::string html) {
 void THtmlDocument::Invalidate() {
     m_displayedValid = false;
     m_mapValid = false;
+    m_findTextValid = false;
 }
 
 std::string THtmlDocument::Title() const {
@@ -136,7 +138,20 @@ int THtmlDocument::DisplayPos(int sourcePos) {
     return Map().DisplayPos(sourcePos);
 }
 
-int THtmlDocument::FindText(const std::string &what, int from, bool wholeWord, bool matchCase) {
+const core::TFindText &THtmlDocument::FindTextOf() {
+    if (!m_findTextValid) {
+        // The map is made only for a page that holds comment marks.
+        const std::u16string &text = DisplayedText();
+        std::vector<size_t> marks;
+        if (core::MayHoldCommentMarks(m_source))
+            marks = core::CommentMarkPictures(m_source, text, Map());
+        m_findText = core::TFindText(text, marks);
+        m_findTextValid = true;
+    }
+    return m_findText;
+}
+
+int THtmlDocument::FindText(const std::string &what, int from, bool wholeWord, bool matchCase, int *length) {
     const auto lineOf = [this](size_t pos) -> int64_t {
         const QTextBlock block = findBlock(static_cast<int>(pos));
         if (!block.isValid())
@@ -148,8 +163,17 @@ int THtmlDocument::FindText(const std::string &what, int from, bool wholeWord, b
         const QTextLine line = layout->lineForTextPosition(static_cast<int>(pos) - block.position());
         return line.isValid() ? key + line.lineNumber() : key;
     };
-    return static_cast<int>(core::FindInDisplayedText(DisplayedText(), what, static_cast<size_t>(std::max(0, from)),
-                                                      wholeWord, matchCase, lineOf));
+    const core::TFindHit hit =
+        FindTextOf().Find(what, static_cast<size_t>(std::max(0, from)), wholeWord, matchCase, lineOf);
+    if (length)
+        *length = static_cast<int>(hit.Length);
+    return static_cast<int>(hit.Start);
+}
+
+int THtmlDocument::WordEnd(int pos) {
+    if (pos < 0)
+        return pos;
+    return static_cast<int>(FindTextOf().WordEnd(static_cast<size_t>(pos)));
 }
 
 QVariant THtmlDocument::loadResource(int type, const QUrl &name) {

@@ -6,6 +6,7 @@
 // (the archive before the disk). Paths are relative to the program folder; relative references
 // resolve against the current file. Pages are Windows-1251 unless their head declares charset
 // utf-8.
+#include "core/viewer/find_rule.h"
 #include "core/viewer/source_map.h"
 
 #include <QHash>
@@ -54,9 +55,14 @@ public:
     int SourcePos(int displayPos);
     // The first document position whose character comes from sourcePos or behind it, or -1.
     int DisplayPos(int sourcePos);
-    // Start of the first hit at or after `from` by the find rule of core/viewer/find_rule.h, or -1.
-    // Lines are those of the current layout; a block not laid out counts as one line.
-    int FindText(const std::string &what, int from, bool wholeWord, bool matchCase);
+    // Start of the first hit at or after `from` by the find rule of core/viewer/find_rule.h, or -1;
+    // *length gets the hit's length in document positions. The pictures of comment marks do not
+    // part a word: a hit may hold them and is then longer than `what`. Lines are those of the
+    // current layout; a block not laid out counts as one line.
+    int FindText(const std::string &what, int from, bool wholeWord, bool matchCase, int *length = nullptr);
+    // For a position inside a word (comment marks do not part it): the position right behind the
+    // word's last letter; any other position as it is.
+    int WordEnd(int pos);
 
     // The bytes of a file by path, or nullopt when neither archive nor disk has it (or the archive
     // member is damaged).
@@ -72,6 +78,7 @@ protected:
 
 private:
     const core::TSourceMap &Map();
+    const core::TFindText &FindTextOf();
     void SetSource(std::string html);
     void Invalidate();
 
@@ -84,6 +91,8 @@ private:
     bool m_displayedValid = false;
     core::TSourceMap m_map;
     bool m_mapValid = false;
+    core::TFindText m_findText;
+    bool m_findTextValid = false;
     // What loadResource read for the current file, by type and program path: a document asks again
     // at every layout and paint.
     QHash<QString, QVariant> m_resources;

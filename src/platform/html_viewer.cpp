@@ -217,11 +217,10 @@ int THtmlViewer::SelLength() const {
 
 bool THtmlViewer::Find(const std::string &text, bool wholeWord, bool matchCase) {
     EnsureLayout();
-    const int hit = m_doc->FindText(text, textCursor().position(), wholeWord, matchCase);
+    int length = 0;
+    const int hit = m_doc->FindText(text, textCursor().position(), wholeWord, matchCase, &length);
     if (hit < 0)
         return false;
-    // One Windows-1251 byte is one UTF-16 unit of the displayed text.
-    const int length = static_cast<int>(text.size());
     QScrollBar *bar = verticalScrollBar();
     const int before = bar->value();
     QTextCursor selection(m_doc);

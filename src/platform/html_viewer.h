@@ -13,7 +13,7 @@
 //              in document positions.
 //   find       Find(text, wholeWord, matchCase): from the caret; a hit is selected, the caret
 //              goes behind it, and a hit above the view or less than 20 pixels above its bottom is
-//              scrolled into the vertical middle.
+//              scrolled into the vertical middle. Comment marks inside a word do not part it.
 //   mapping    SourcePos(displayPos): byte position in Source, -1 when none; DisplayPos(sourcePos):
 //              the first displayed character from there on.
 //   defaults   DefFontName, DefFontColor, DefBackground, DefFontSize: used where a page sets none.
@@ -79,6 +79,8 @@ public:
     bool Find(const std::string &text, bool wholeWord, bool matchCase);
     int SourcePos(int displayPos) { return m_doc->SourcePos(displayPos); }
     int DisplayPos(int sourcePos) { return m_doc->DisplayPos(sourcePos); }
+    // Right behind the last letter of the word that pos lies inside, else pos (see THtmlDocument).
+    int WordEnd(int pos) { return m_doc->WordEnd(pos); }
     // Document position of the picture at a viewport point, -1 when there is none; its source and
     // alternative text when asked for.
     int PictureAt(const QPoint &viewportPoint, QString *source = nullptr, QString *alt = nullptr) const;

@@ -1,9 +1,14 @@
 // Comment marks in a source: the mark, PictureAt, CommentNumberOf, putting stored anchors in, and
 // inserting and deleting comments with the anchors kept in step.
 #include "annotations_test_util.h"
+#include "viewer_tricky_html.h"
 
 #include "core/annotations/comment_anchors.h"
 #include "core/annotations/comment_mark.h"
+#include "core/text/codepage.h"
+#include "core/viewer/displayed_text.h"
+#include "core/viewer/find_rule.h"
+#include "core/viewer/html_source.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -62,6 +67,27 @@ TEST(CommentMark, markAndItsNumber) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(core::CommentNumberOf(c.text), c.number);
     }
+}
+
+TEST(CommentMarkPictures, onlyThePicturesOfCommentMarks_andTheFindPassesOverThem) {
+    // A comment mark inside a word, another picture inside a word, a comment mark between words.
+    const std::string html = W("<p>п") + core::CommentMark(3, "comment.gif") + W("ерелома и т<img src=\"x.gif\">ут ") +
+                             core::CommentMark(7, "comment.gif") + W(" конец</p>");
+    const std::u16string shown = core::DisplayedPage(html).Text;
+    std::vector<size_t> pictures;
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (shown[i] == u'\uFFFC')
+            pictures.push_back(i);
+    ASSERT_EQ(pictures.size(), 3u);
+    const std::vector<size_t> marks = core::CommentMarkPictures(html, shown);
+    EXPECT_EQ(marks, (std::vector<size_t>{pictures[0], pictures[2]}));
+    EXPECT_TRUE(core::CommentMarkPictures(W("<p>т<img src=\"x.gif\">ут</p>"), u"т\uFFFCут").empty());
+
+    const core::TFindText text(shown, marks);
+    EXPECT_EQ(text.Find(W("перелома"), 0, true, false).Start, static_cast<int64_t>(pictures[0]) - 1);
+    EXPECT_EQ(text.Find(W("перелома"), 0, true, false).Length, 9);
+    EXPECT_EQ(text.Find(W("тут"), 0, false, false).Start, -1) << "another picture still parts a word";
+    EXPECT_EQ(core::FindInDisplayedText(shown, W("перелома"), 0, false, false), -1);
 }
 
 TEST(PictureAt, atTheTagOrRightBehindIt) {
@@ -288,6 +314,24 @@ TEST(InsertComment, refusedAtAPictureInsideMarkupAndOutside) {
     EXPECT_FALSE(core::InsertCommentMark(source, marks, 3 + MarkLength(1), 2, kPicture));
     EXPECT_TRUE(core::InsertCommentMark(source, marks, 4 + MarkLength(1), 2, kPicture));
     EXPECT_TRUE(core::CanPlaceComment(source, static_cast<int32_t>(source.size())));
+}
+
+TEST(InsertComment, beforeEveryCharacterTheViewerShows) {
+    // A click before any character of the text that is not a picture may place a comment: the
+    // comment marks read the markup as the source map does.
+    std::vector<std::string> pages = {W("<p>&foo; a&b &#x; x&yz; &amp конец</p>"),
+                                      W("<p t='it\\'s>'>текст</p><p title=\"a > b\">ещё</p>")};
+    for (const auto &p : viewertest::kTrickyPages)
+        pages.push_back(W(p.Html));
+    for (const std::string &source : pages) {
+        SCOPED_TRACE(core::Cp1251ToUtf8(source));
+        const auto runs = core::ExtractTextRuns(source, core::THtmlCharset::Cp1251);
+        for (size_t k = 0; k < runs.size(); ++k) {
+            if (runs[k].Char == core::kObjectChar || (k > 0 && runs[k - 1].Char == core::kObjectChar))
+                continue;
+            EXPECT_TRUE(core::CanPlaceComment(source, runs[k].Pos)) << "before byte " << runs[k].Pos;
+        }
+    }
 }
 
 TEST(DeleteComment, onlyMiddleAndNonComment) {

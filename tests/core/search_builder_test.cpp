@@ -46,20 +46,24 @@ TEST(HtmlTitle, cases_decodeEntitiesAndFoldBlanks) {
 }
 
 TEST(HtmlVisibleText, cases_dropMarkupAndKeepWhatTheReaderSees) {
+    // The text the viewer shows: a blank for each block, line or cell end (the last block's too).
     const TextCase cases[] = {
         {"head, title, style and script are not visible",
          "<html><head><title>T</title><style>p{x}</style><script>var a = '<p>';</script></head><body>seen</body>",
-         "       seen "},
-        {"inline tags join the text around them", "<p>sl<b>ov</b>o <span>x</span>y</p>", " slovo xy "},
-        {"other tags stand for a blank", "one<br>two<td>three</td>", "one two three "},
-        {"comments are dropped", "a<!-- <p>hidden</p> -->b", "a b"},
-        {"a '<' that opens no tag is text", "a < b <3", "a < b <3"},
-        {"entities decode, unknown ones stay", "&amp;&lt;&nbsp;&foo;&#0;", "&<\xA0&foo; "},
-        {"an entity without ';' stays", "&amp x", "&amp x"},
-        {"NUL bytes become blanks", std::string("a\0b", 3), "a b"},
+         "seen "},
+        {"inline tags join the text around them", "<p>sl<b>ov</b>o <span>x</span>y</p>", "slovo xy "},
+        {"unknown tags join it too, as the viewer shows them", "a<x-y>b<o:p>c", "abc "},
+        {"line breaks and cells stand for a blank", "one<br>two<td>three</td>", "one two three  "},
+        {"a comment joins the text around it, as the viewer shows it", "a<!-- <p>hidden</p> -->b", "ab "},
+        {"a '<' that opens no tag is text", "a < b <3", "a < b <3 "},
+        {"entities decode, unknown ones stay", "&amp;&lt;&nbsp;&foo;&#0;", "&<\xA0&foo;  "},
+        {"every named entity decodes; what the code page lacks is a blank",
+         "&phi;&Delta;&radic;&thinsp;&rarr;&not;&euro;", "     \xAC\x88 "},
+        {"an entity without ';' stays", "&amp x", "&amp x "},
+        {"NUL bytes become blanks", std::string("a\0b", 3), "a b "},
         {"an unclosed script hides the rest", "a<script>b", "a "},
-        {"closing tags are found without regard to case", "<STYLE>x</Style>y", " y"},
-        {"a longer tag name does not close the element", "<style>x</styles>y</style>z", " z"},
+        {"closing tags are found without regard to case", "<STYLE>x</Style>y", "y "},
+        {"a longer tag name does not close the element", "<style>x</styles>y</style>z", "z "},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,6 +81,13 @@ TEST(IndexBuilder, twoTexts_writeSortedLowerCaseKeywordsWithAscendingNumbers) {
                                           W("северо\t:2\r\n") + W("труд\t:1:2\r\n"))
         << "byte order puts ё (0xB8) before а (0xE0); the title is no visible text";
     EXPECT_EQ(builder.KeywordCount(), 6u);
+}
+
+TEST(IndexBuilder, entityNames_areNoWords_theCharactersTheyStandForAre) {
+    core::TIndexBuilder builder;
+    builder.AddText("a.htm", "A",
+                    W("<p>угол &phi; равен &Delta;x, &radic;2&thinsp;&rarr; предел &not; равно &laquo;мир&raquo;</p>"));
+    EXPECT_EQ(builder.KeywordIndex(), W("мир\t:1\r\nпредел\t:1\r\nравен\t:1\r\nравно\t:1\r\nугол\t:1\r\n"));
 }
 
 TEST(IndexBuilder, builtIndex_isReadBackByTheEngine) {

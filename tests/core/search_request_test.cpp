@@ -92,6 +92,26 @@ TEST_F(SearchRequest, phraseOverTexts_aPageBeyondTheModelIsAnsweredByTheViewer) 
     EXPECT_EQ(host.Asked, (Strings{"Works\\odd.htm"}));
 }
 
+TEST_F(SearchRequest, phraseStep_aCommentMarkInsideAWordDoesNotPartIt_anotherPictureDoes) {
+    const std::string mark = W("<img alt=\"Комментарий$4$\" src=\"comment.gif\"/ >");
+    folder.Build({
+        {"marked.htm", W("С меткой"),
+         W("<html><title>") + W("С меткой") + "</title><p>" + W("эпохой п") + mark + W("ерелома.") + "</p></html>"},
+        {"picture.htm", W("С рисунком"),
+         W("<html><title>") + W("С рисунком") + "</title><p>" + W("эпохой п<img src=\"x.gif\">ерелома.") +
+             "</p></html>"},
+    });
+    for (const bool wholeWord : {false, true}) {
+        SCOPED_TRACE(wholeWord);
+        core::TFindClass request(folder, host);
+        request.Query = W("эпохой перелома");
+        request.WholeWord = wholeWord;
+        EXPECT_TRUE(request.PhraseCandidates({"marked.htm", "picture.htm"}));
+        EXPECT_EQ(request.ResultRefs, (Strings{"marked.htm"}));
+        EXPECT_EQ(request.ResultTitles, (Strings{W("С меткой")}));
+    }
+}
+
 TEST_F(SearchRequest, phraseOverTexts_progressBarFrom21Candidates_everySecondOne) {
     std::vector<TTextCollection::TText> texts;
     for (int i = 1; i <= 24; ++i)

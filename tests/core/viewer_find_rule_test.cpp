@@ -2,6 +2,7 @@
 #include "core/text/codepage.h"
 #include "core/viewer/find_rule.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -82,4 +83,76 @@ TEST(FindInDisplayedText, everyHitInTurn_whenCalledFromBehindThePrevious) {
          at = core::FindInDisplayedText(text, W("мир"), static_cast<size_t>(at) + 3, true, false))
         hits.push_back(at);
     EXPECT_EQ(hits, (std::vector<int64_t>{0, 5, 18}));
+}
+
+TEST(FindText, passedOverPictures_doNotPartAWord_otherPicturesDo_table) {
+    // "п", a picture, "ерелома кости": the picture stands at 1.
+    const std::u16string text = u"п\uFFFCерелома кости";
+    struct Case {
+        const char *name;
+        std::vector<size_t> passedOver;
+        const char *what; // UTF-8
+        size_t from;
+        bool wholeWord;
+        core::TFindHit expected;
+    };
+    const Case cases[] = {
+        {"the word across a passed-over picture", {1}, "перелома", 0, true, {0, 9}},
+        {"the phrase across it", {1}, "перелома кости", 0, true, {0, 15}},
+        {"a word without its first letter is no whole word", {1}, "ерелома", 0, true, {}},
+        {"but part of one", {1}, "ерелома", 0, false, {2, 7}},
+        {"from the picture on", {1}, "ерелома", 1, false, {2, 7}},
+        {"from behind the hit's start", {1}, "перелома", 1, false, {}},
+        {"a hit behind it keeps its positions", {1}, "кости", 0, true, {10, 5}},
+        {"another picture parts the word", {}, "перелома", 0, false, {}},
+        {"and bounds a whole word", {}, "ерелома", 0, true, {2, 7}},
+        {"positions out of range are ignored", {40}, "ерелома", 0, true, {2, 7}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(core::TFindText(text, c.passedOver).Find(W(c.what), c.from, c.wholeWord, false), c.expected);
+    }
+}
+
+TEST(FindText, linesAreAskedForDisplayPositions) {
+    // "мир" behind a passed-over picture at 3; the letter before it sits on another line.
+    const std::u16string text = u"пер\uFFFCмир";
+    const std::vector<size_t> picture{3};
+    std::vector<size_t> asked;
+    const auto lineOf = [&](size_t pos) -> int64_t {
+        asked.push_back(pos);
+        return pos < 3 ? 0 : 1;
+    };
+    EXPECT_EQ(core::TFindText(text, picture).Find(W("мир"), 0, true, false, lineOf), (core::TFindHit{4, 3}));
+    EXPECT_NE(std::find(asked.begin(), asked.end(), size_t{2}), asked.end());
+    EXPECT_NE(std::find(asked.begin(), asked.end(), size_t{4}), asked.end());
+    EXPECT_EQ(core::TFindText(text, picture).Find(W("мир"), 0, true, false), (core::TFindHit{}))
+        << "on one line the letter before is adjacent across the picture";
+}
+
+TEST(FindText, wordEnd_ofAPositionInsideAWord_isBehindItsLastLetter_table) {
+    // п0 picture1 е2 р3 е4 л5 о6 м7 а8 blank9 к10 о11 с12 т13 и14 picture15 picture16 7 17
+    const std::u16string text = u"п\uFFFCерелома кости\uFFFC\uFFFC7";
+    struct Case {
+        const char *name;
+        std::vector<size_t> passedOver;
+        size_t pos;
+        size_t expected;
+    };
+    const Case cases[] = {
+        {"before the first letter", {1}, 0, 0},
+        {"before a passed-over picture inside", {1}, 1, 9},
+        {"behind it", {1}, 2, 9},
+        {"between two letters", {1}, 5, 9},
+        {"behind the last letter", {1}, 9, 9},
+        {"before the next word", {1}, 10, 10},
+        {"inside the last word, pictures behind it", {1, 15}, 12, 15},
+        {"another picture is no letter", {}, 1, 1},
+        {"nor is the letter behind it inside a word", {}, 2, 2},
+        {"beyond the end", {1}, 30, 30},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(core::TFindText(text, c.passedOver).WordEnd(c.pos), c.expected);
+    }
 }

@@ -8,6 +8,8 @@
 
 #include "core/archive/fileinput.h"
 #include "core/collection/collection.h"
+#include "core/search/index_builder.h"
+#include "core/search/word_split.h"
 #include "core/text/codepage.h"
 #include "core/viewer/displayed_text.h"
 #include "core/viewer/find_rule.h"
@@ -17,6 +19,7 @@
 
 #include <filesystem>
 #include <random>
+#include <set>
 #include <sstream>
 
 using viewertest::W;
@@ -44,6 +47,66 @@ std::string Difference(std::u16string_view a, std::u16string_view b) {
     const size_t from = i > 30 ? i - 30 : 0;
     return "at " + std::to_string(i) + "\n  document: " + Escaped(a.substr(from, 70)) +
            "\n  core:     " + Escaped(b.substr(from, 70));
+}
+
+// The words a reader finds in a shown text, lower-cased: the text in Windows-1251, what the code
+// page lacks as a blank, split as the index splits.
+std::set<std::string> ShownWords(std::u16string_view text) {
+    std::string bytes;
+    for (const char16_t c : text) {
+        const auto b = core::UnicodeToCp1251(c);
+        bytes += b && *b ? static_cast<char>(*b) : ' ';
+    }
+    std::set<std::string> words;
+    for (const std::string &word : core::SplitWords(bytes, false))
+        words.insert(core::Cp1251LowerCase(word));
+    return words;
+}
+
+// The keywords the index builder takes from a page.
+std::set<std::string> IndexedWords(const std::string &html) {
+    core::TIndexBuilder builder;
+    builder.AddText("t.htm", "T", html);
+    const std::string index = builder.KeywordIndex();
+    std::set<std::string> words;
+    for (size_t at = 0; at < index.size();) {
+        const size_t tab = index.find('\t', at);
+        words.insert(index.substr(at, tab - at));
+        at = index.find("\r\n", tab) + 2;
+    }
+    return words;
+}
+
+std::string Joined(const std::set<std::string> &words) {
+    std::string out;
+    for (const std::string &w : words)
+        out += core::Cp1251ToUtf8(w) + " ";
+    return out;
+}
+
+// The pages of the sample collection: every .htm and .html member of its archive.
+std::vector<std::string> SamplePages(const core::TCollection &collection) {
+    std::vector<std::string> pages;
+    const auto &archive = collection.Archive;
+    struct Frame {
+        int folder;
+        std::string prefix;
+    };
+    std::vector<Frame> stack{{archive.RootFolder(), ""}};
+    while (!stack.empty()) {
+        const Frame f = stack.back();
+        stack.pop_back();
+        const core::TArchiveFolder &folder = archive.Folders()[static_cast<size_t>(f.folder)];
+        for (int k = 0; k < folder.EntryCount; ++k) {
+            const core::TArchiveEntry &e = archive.Entries()[static_cast<size_t>(folder.FirstEntry + k)];
+            const std::string name(e.Name, strnlen(e.Name, core::kArchiveNameSize));
+            if (e.Kind == core::kArchiveFolder)
+                stack.push_back({e.Offset, f.prefix + name + "\\"});
+            else if (name.size() > 4 && (name.ends_with(".HTM") || name.ends_with(".HTML")))
+                pages.push_back(f.prefix + name);
+        }
+    }
+    return pages;
 }
 
 // Phrases cut from the document's own text (those that Windows-1251 can hold), a few of them
@@ -347,26 +410,7 @@ TEST_F(DisplayedTextEquivalence, everyTextOfTheSampleCollection_readsAsTheDocume
     const std::filesystem::path program = QM_SAMPLE_PROGRAM_DIR;
     ASSERT_TRUE(std::filesystem::exists(program / "XX_bin.dat")) << "the build packs the sample collection";
     const auto collection = core::OpenCollection(program);
-    std::vector<std::string> pages;
-    const auto &archive = collection->Archive;
-    struct Frame {
-        int folder;
-        std::string prefix;
-    };
-    std::vector<Frame> stack{{archive.RootFolder(), ""}};
-    while (!stack.empty()) {
-        const Frame f = stack.back();
-        stack.pop_back();
-        const core::TArchiveFolder &folder = archive.Folders()[static_cast<size_t>(f.folder)];
-        for (int k = 0; k < folder.EntryCount; ++k) {
-            const core::TArchiveEntry &e = archive.Entries()[static_cast<size_t>(folder.FirstEntry + k)];
-            const std::string name(e.Name, strnlen(e.Name, core::kArchiveNameSize));
-            if (e.Kind == core::kArchiveFolder)
-                stack.push_back({e.Offset, f.prefix + name + "\\"});
-            else if (name.size() > 4 && (name.ends_with(".HTM") || name.ends_with(".HTML")))
-                pages.push_back(f.prefix + name);
-        }
-    }
+    const std::vector<std::string> pages = SamplePages(*collection);
     ASSERT_GE(pages.size(), 20u);
     platform::THtmlDocument doc(collection.get());
     std::mt19937 rng(3);
@@ -381,6 +425,38 @@ TEST_F(DisplayedTextEquivalence, everyTextOfTheSampleCollection_readsAsTheDocume
         EXPECT_TRUE(r.SameText) << r.Detail;
         EXPECT_TRUE(r.SameTitle) << r.Detail;
         EXPECT_TRUE(r.SamePositions) << Difference(doc.DisplayedText(), core::DisplayedPage(doc.Source(), sheets).Text);
+    }
+}
+
+TEST_F(DisplayedTextEquivalence, generatedPages_indexTheWordsTheDocumentShows) {
+    platform::THtmlDocument doc(nullptr);
+    int failures = 0;
+    for (int i = 0; i < 1500 && failures < 5; ++i) {
+        TPageGenerator generator(static_cast<unsigned>(1000 + i));
+        const std::string html = generator.Page();
+        if (!core::DisplayedPage(html).Exact)
+            continue;
+        doc.LoadFromString(html);
+        const std::set<std::string> shown = ShownWords(doc.DisplayedText());
+        const std::set<std::string> indexed = IndexedWords(html);
+        if (shown != indexed) {
+            ++failures;
+            ADD_FAILURE() << "page " << i << "\n  shown:   " << Joined(shown) << "\n  indexed: " << Joined(indexed)
+                          << "\n"
+                          << core::Cp1251ToUtf8(html);
+        }
+    }
+}
+
+TEST_F(DisplayedTextEquivalence, everyTextOfTheSampleCollection_indexesTheWordsTheDocumentShows) {
+    const auto collection = core::OpenCollection(QM_SAMPLE_PROGRAM_DIR);
+    const std::vector<std::string> pages = SamplePages(*collection);
+    ASSERT_GE(pages.size(), 20u);
+    platform::THtmlDocument doc(collection.get());
+    for (const std::string &path : pages) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(doc.LoadFile(path));
+        EXPECT_EQ(Joined(IndexedWords(doc.Source())), Joined(ShownWords(doc.DisplayedText())));
     }
 }
 

@@ -117,6 +117,29 @@ TEST_F(ViewerFixture, Find_aLetterOnThePreviousDisplayedLine_doesNotCount) {
     EXPECT_FALSE(V().Find(tail, true, false));
 }
 
+TEST_F(ViewerFixture, Find_aCommentMarkInsideAWord_doesNotPartIt_andTheHitSelectsItToo) {
+    OpenFixture();
+    const std::string mark = W("<img alt=\"Комментарий$2$\" src=\"comment.gif\"/ >");
+    V().LoadFromString(W("<p>эпохой п") + mark + W("ерелома, т<img src=\"x.gif\">ут</p>"));
+    // э0 п1 е2 х3 о4 й5 blank6 п7 mark8 е9 ... а15
+    ASSERT_EQ(V().Document()->DisplayedText()[8], u'\uFFFC');
+    for (const char *what : {"перелома", "эпохой перелома"}) {
+        SCOPED_TRACE(what);
+        V().SetSelStart(0);
+        ASSERT_TRUE(V().Find(W(what), true, false));
+        EXPECT_EQ(V().SelStart() + V().SelLength(), 16);
+        EXPECT_EQ(V().CaretPos(), 16);
+        EXPECT_EQ(V().SelLength(), static_cast<int>(W(what).size()) + 1) << "the mark is selected with the hit";
+    }
+    V().SetSelStart(0);
+    EXPECT_FALSE(V().Find(W("ерелома"), true, false)) << "no whole word: the mark joins it to its first letter";
+    V().SetSelStart(0);
+    EXPECT_FALSE(V().Find(W("тут"), false, false)) << "another picture parts a word as before";
+    EXPECT_EQ(V().WordEnd(8), 16);
+    EXPECT_EQ(V().WordEnd(12), 16);
+    EXPECT_EQ(V().WordEnd(7), 7);
+}
+
 TEST_F(ViewerFixture, Find_continuesFromTheCaret_andLeavesItOnAMiss) {
     OpenFixture();
     V().LoadFromString(Para("мир, мир и Мир"));

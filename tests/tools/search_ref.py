@@ -5,6 +5,8 @@ Search: split_words, split_by, match_word, match_word_lists, search_index, searc
 Index: html_title, visible_text, build_index, collection_texts.
 """
 
+import html.entities
+
 MIN_WORD = 3
 ANY_WORD, ALL_WORDS = 0, 1
 
@@ -266,15 +268,10 @@ INLINE = {'a', 'abbr', 'acronym', 'b', 'bdi', 'bdo', 'big', 'cite', 'code', 'del
           'i', 'ins', 'kbd', 'mark', 'nobr', 'q', 's', 'samp', 'small', 'span', 'strike', 'strong', 'sub',
           'sup', 'tt', 'u', 'var', 'wbr'}
 HIDDEN = {'title', 'script', 'style'}
-ENTITIES = {
-    'amp': 0x26, 'lt': 0x3C, 'gt': 0x3E, 'quot': 0x22, 'apos': 0x27, 'nbsp': 0xA0, 'shy': 0xAD,
-    'laquo': 0xAB, 'raquo': 0xBB, 'mdash': 0x2014, 'ndash': 0x2013, 'hellip': 0x2026, 'bdquo': 0x201E,
-    'ldquo': 0x201C, 'rdquo': 0x201D, 'lsquo': 0x2018, 'rsquo': 0x2019, 'sbquo': 0x201A, 'bull': 0x2022,
-    'middot': 0xB7, 'deg': 0xB0, 'plusmn': 0xB1, 'sect': 0xA7, 'para': 0xB6, 'copy': 0xA9, 'reg': 0xAE,
-    'trade': 0x2122, 'euro': 0x20AC, 'dagger': 0x2020, 'Dagger': 0x2021, 'permil': 0x2030,
-    'lsaquo': 0x2039, 'rsaquo': 0x203A, 'curren': 0xA4, 'brvbar': 0xA6, 'micro': 0xB5, 'times': 0xD7,
-    'divide': 0xF7, 'minus': 0x2212,
-}
+# Every named entity of HTML 4, as the reader's viewer knows them, with the upper-case forms of four
+# and "apos" and "percnt".
+ENTITIES = dict(html.entities.name2codepoint)
+ENTITIES.update({'apos': 0x27, 'AMP': 0x26, 'GT': 0x3E, 'LT': 0x3C, 'QUOT': 0x22, 'percnt': 0x25})
 _ALNUM = b'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789'
 
 

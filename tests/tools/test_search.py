@@ -10,6 +10,7 @@ usage: test_search.py QUILL BUILD_DIR
 """
 import os
 import random
+import re
 import subprocess
 import sys
 import tempfile
@@ -231,6 +232,24 @@ def test_built_index_matches_reference(c):
     return kw, fl
 
 
+def test_no_entity_name_is_a_keyword(c):
+    """The names of the entities the texts write (&phi; &Delta; &radic; ...) are no words of the
+    index, neither bare nor behind their '&': a reader sees the characters, not the names."""
+    lists = [c.cat(list_file) for _n, list_file in c.sections]
+    members = [m for m in c.members if not m.endswith(b".IDX")]
+    names, shown = set(), set()
+    for _reference, path, _caption in search_ref.collection_texts(c.folder, lists, members):
+        html = c.cat(path)
+        names.update(re.findall(rb"&([A-Za-z][A-Za-z0-9]*);", html))
+        shown.update(search_ref.lower(w) for w in search_ref.split_words(search_ref.visible_text(html), False))
+    keywords = {line.split(b"\t")[0] for line in search_ref.read_lines(c.cat(c.index_path(b"keywords"))) if line}
+    check("the sample writes entities by name", len(names) >= 5, "names=%r" % sorted(names))
+    bad = sorted(k for k in keywords
+                 for name in names
+                 if k == b"&" + search_ref.lower(name) or (k == search_ref.lower(name) and k not in shown))
+    check("no entity name is a keyword", not bad, "keywords: %r" % bad[:10])
+
+
 def test_searches(c, tmp, ref_kw, ref_fl):
     archived = [(c.cat(c.index_path(b"keywords")), c.cat(c.index_path(b"files")))]
     found = compare_text_queries("sample", PROGRAM_DIR, archived)
@@ -350,6 +369,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="qm-search-") as tmp:
         tests = [
             lambda: test_built_index_matches_reference(c),
+            lambda: test_no_entity_name_is_a_keyword(c),
             lambda: test_contents(c),
             lambda: test_phrase(c),
             test_failures,

@@ -4,8 +4,14 @@
 
 #include "core/annotations/comment_mark.h"
 #include "core/common/message_sink.h"
+#include "core/search/index_builder.h"
 
+#include "ui/search/form_search.h"
+
+#include <QCheckBox>
 #include <QKeyEvent>
+#include <QListView>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -40,6 +46,43 @@ void ExpectAnchorsAtTheirMarks(const ui::TEditHTML *e) {
 }
 
 const std::string kAlpha = "Works\\alpha.htm";
+
+// The opening tags of a search mark in the default colours.
+const std::string kSearchMark = "<font color=\"#FFFFFF\"><span style=\"background-color:#000000\">";
+
+// The keyword and file indexes of alpha and beta, as members of the fixture's archive.
+std::vector<std::pair<std::string, std::string>> Indexes() {
+    core::TIndexBuilder builder;
+    builder.AddText("alpha.htm", W("Альфа"), commentfx::Alpha());
+    builder.AddText("beta.htm", W("Бета"), commentfx::Page(W("Бета"), W("<p>Бета ведёт к альфе.</p>")));
+    return {{"Works\\QT_keywords.idx", builder.KeywordIndex()}, {"Works\\QT_files.idx", builder.FileIndex()}};
+}
+
+// The reader's search window, shown beside the text as the user leaves it open.
+ui::TFormSearch *ShowSearch(CommentRun &t) {
+    ui::TFormSearch *s = t.w->Search();
+    s->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(s));
+    return s;
+}
+
+// Types the query and presses Enter.
+void SearchFor(ui::TFormSearch *s, const char *utf8) {
+    s->QueryEdit->setText(QString::fromUtf8(utf8));
+    QTest::keyClick(s->QueryEdit, Qt::Key_Return);
+}
+
+// Clicks the result line of a text hit on ref; false when the list has none.
+bool OpenHit(ui::TFormSearch *s, const std::string &ref) {
+    for (size_t i = 0; i < s->Lines().size(); ++i) {
+        if (s->Lines()[i].Kind != core::kLineTextHit || s->Lines()[i].Ref != ref)
+            continue;
+        const QRect r = s->ResultList->visualRect(s->ResultList->model()->index(static_cast<int>(i), 0));
+        QTest::mouseClick(s->ResultList->viewport(), Qt::LeftButton, {}, r.center());
+        return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -397,4 +440,109 @@ TEST(CommentEditor, commentCursor_inCommentModeAndOverAMark_theViewersOwnElsewhe
     EXPECT_EQ(vp->cursor().shape(), Qt::CrossCursor);
     move(t.MiddleOf(t.PositionOf("Второй")));
     EXPECT_EQ(vp->cursor().shape(), plain.shape());
+}
+
+TEST(CommentEditor, secondSearchHitInTheSameText_takesTheOldMarksOut_andACommentThenComesBackWhereItWasPut) {
+    CommentRun t;
+    t.Start(Indexes());
+    ui::TFormSearch *s = ShowSearch(t);
+
+    SearchFor(s, "мир");
+    ASSERT_TRUE(OpenHit(s, "alpha.htm"));
+    ui::TEditHTML *e = t.Editor();
+    ASSERT_TRUE(core::SameTextNoCase(e->CurrentFile, kAlpha));
+    ASSERT_TRUE(e->HitsShown);
+    const std::string plain = e->Backup;
+    EXPECT_EQ(Count(e->Source, kSearchMark), 3u);
+
+    // Another query, then a hit in the text that is shown already.
+    SearchFor(s, "абзац");
+    ASSERT_TRUE(OpenHit(s, "alpha.htm"));
+    EXPECT_TRUE(e->HitsShown);
+    EXPECT_EQ(e->Backup, plain) << "the backup holds no mark of the first search";
+    EXPECT_EQ(Count(e->Source, kSearchMark), 3u) << "only the three «абзац» are marked";
+    EXPECT_EQ(Count(e->Source, kSearchMark + W("мир")), 0u);
+    s->hide();
+
+    const int pos = t.PositionOf("труд");
+    t.InsertAt(pos, WL({"после поиска"}));
+    EXPECT_FALSE(e->HitsShown);
+    EXPECT_EQ(e->Source.find(kSearchMark), std::string::npos) << "no search mark is left";
+    ASSERT_EQ(t.MarkPositions(), (std::vector<int>{pos}));
+    ExpectAnchorsAtTheirMarks(e);
+    const std::string shown = e->Source;
+
+    t.Open("Works\\beta.htm");
+    t.Open(kAlpha);
+    EXPECT_EQ(t.Editor()->Source, shown);
+    EXPECT_EQ(t.MarkPositions(), (std::vector<int>{pos})) << "the mark is where it was put";
+    EXPECT_EQ(t.PositionOf("труд"), pos + 1);
+}
+
+TEST(CommentEditor, clickInsideAWord_putsTheMarkBehindTheWord_andTheWordIsStillFound) {
+    CommentRun t;
+    t.Start();
+    t.Open(kAlpha);
+    ui::TEditHTML *e = t.Editor();
+    const int word = t.PositionOf("труд");
+    // Between "тр" and "уд".
+    t.InsertAt(word + 2, WL({"в слове"}));
+    ASSERT_EQ(t.asked.size(), 1u);
+    EXPECT_EQ(t.MarkPositions(), (std::vector<int>{word + 4}));
+    EXPECT_NE(e->Source.find(W("труд") + core::CommentMark(1, "comment.gif") + "."), std::string::npos);
+    ExpectAnchorsAtTheirMarks(e);
+    t.V()->SetSelStart(0);
+    ASSERT_TRUE(t.V()->Find(W("труд"), true, false));
+    EXPECT_EQ(t.V()->SelStart(), word);
+}
+
+TEST(CommentEditor, markInsideAWordFromTheFiles_partsItNeitherForFindNorForPhrasesNorForSearchMarks) {
+    CommentRun t;
+    t.Start(Indexes());
+    // An anchor file written elsewhere: the mark between "т" and "руд".
+    const std::string plain = commentfx::Alpha();
+    const auto inside = static_cast<int32_t>(plain.find(W("труд")) + 1);
+    const auto markLength = static_cast<int32_t>(core::CommentMark(1, "comment.gif").size());
+    std::filesystem::create_directories(t.Work());
+    core::WriteAnchorFile(core::AnchorFilePath(t.Work(), t.Base(kAlpha)), {{inside, 1, markLength}});
+    t.Open(kAlpha);
+    ui::TEditHTML *e = t.Editor();
+    // "т", the mark, "руд".
+    const int word = t.PositionOf("руд") - 2;
+    ASSERT_EQ(t.MarkPositions(), (std::vector<int>{word + 1}));
+    ui::TFormSearch *s = ShowSearch(t);
+
+    struct Step {
+        const char *name;
+        const char *query;
+        QCheckBox *scope;
+        QRadioButton *mode;
+    };
+    const Step steps[] = {
+        {"find in the active text", "труд", s->ScopeActiveText, s->AnyWordRadio},
+        {"phrase in the active text", "мир и труд", s->ScopeActiveText, s->PhraseRadio},
+        {"a hit of all texts opened", "труд", s->ScopeAllTexts, s->AnyWordRadio},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        if (!step.scope->isChecked())
+            step.scope->click();
+        for (QCheckBox *box : {s->ScopeContents, s->ScopeAllTexts, s->ScopeActiveText})
+            if (box != step.scope && box->isChecked())
+                box->click();
+        ASSERT_TRUE(step.scope->isChecked());
+        step.mode->click();
+        SearchFor(s, step.query);
+        if (step.scope == s->ScopeAllTexts)
+            ASSERT_TRUE(OpenHit(s, "alpha.htm"));
+        else
+            EXPECT_TRUE(s->Lines().empty()) << "no end of the search reported";
+        EXPECT_EQ(t.V()->CaretPos(), word + 5) << "the caret stands behind the word and its mark";
+        EXPECT_TRUE(e->HitsShown);
+        // One hit; the mark stays between its two runs of text.
+        EXPECT_EQ(Count(e->Source, kSearchMark), 2u);
+        EXPECT_EQ(t.MarkPositions().size(), 1u);
+        e->ClearHighlights();
+    }
+    EXPECT_EQ(e->Anchors(), t.AnchorsOnDisk(kAlpha));
 }

@@ -3,6 +3,7 @@
 #include "core/annotations/anchor_file.h"
 #include "core/annotations/atomic_file.h"
 #include "core/annotations/comment_file.h"
+#include "core/html/tokenizer.h"
 #include "core/text/codepage.h"
 #include "core/viewer/html_source.h"
 
@@ -26,33 +27,18 @@ bool EndsSentence(char32_t c) {
     return c == '.' || c == '!' || c == '?' || c == 0x2026;
 }
 
-bool NameIs(std::string_view html, size_t at, std::string_view name) {
-    if (html.size() - at < name.size())
-        return false;
-    for (size_t k = 0; k < name.size(); ++k) {
-        char c = html[at + k];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != name[k])
-            return false;
-    }
-    const size_t after = at + name.size();
-    if (after == html.size())
-        return true;
-    const char c = html[after];
-    return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
-}
-
 // Whether a tag that starts or ends a block stands in html[from, to).
 bool BlockBetween(std::string_view html, size_t from, size_t to) {
     static constexpr std::string_view kBlocks[] = {"p",  "br", "div",   "h1",         "h2",  "h3", "h4",     "h5",
                                                    "h6", "li", "ul",    "ol",         "td",  "th", "tr",     "hr",
                                                    "dd", "dt", "table", "blockquote", "pre", "dl", "center", "body"};
-    to = std::min(to, html.size());
-    for (size_t i = html.find('<', from); i < to; i = html.find('<', i + 1)) {
-        const size_t name = i + 1 < html.size() && html[i + 1] == '/' ? i + 2 : i + 1;
+    THtmlTokenizer tokens(html, {.Entities = false});
+    tokens.SetPos(from);
+    while (tokens.Next() && tokens.Begin() < to) {
+        if (tokens.Kind() != THtmlToken::StartTag && tokens.Kind() != THtmlToken::EndTag)
+            continue;
         for (std::string_view b : kBlocks)
-            if (NameIs(html, name, b))
+            if (tokens.NameIs(b))
                 return true;
     }
     return false;

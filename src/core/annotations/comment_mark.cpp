@@ -1,7 +1,9 @@
 #include "core/annotations/comment_mark.h"
 
+#include "core/html/tokenizer.h"
 #include "core/layout/layout_fields.h"
 #include "core/text/ascii.h"
+#include "core/viewer/html_source.h"
 
 namespace core {
 namespace {
@@ -59,12 +61,36 @@ int32_t PictureAt(std::string_view source, int32_t selStart, bool startWanted) {
 }
 
 std::string_view TagAt(std::string_view source, int32_t lt) {
-    if (lt < 0 || static_cast<size_t>(lt) >= source.size() || source[static_cast<size_t>(lt)] != '<')
+    if (lt < 0)
         return {};
-    const size_t gt = source.find('>', static_cast<size_t>(lt));
-    if (gt == std::string_view::npos)
+    const auto markup = HtmlMarkupAt(source, static_cast<size_t>(lt));
+    if (!markup || !markup->Closed)
         return {};
-    return source.substr(static_cast<size_t>(lt), gt - static_cast<size_t>(lt) + 1);
+    return source.substr(static_cast<size_t>(lt), markup->End - static_cast<size_t>(lt));
+}
+
+bool MayHoldCommentMarks(std::string_view source) {
+    return source.find(kCommentAltPrefix) != std::string_view::npos;
+}
+
+std::vector<size_t> CommentMarkPictures(std::string_view source, std::u16string_view displayed, const TSourceMap &map) {
+    std::vector<size_t> out;
+    if (!MayHoldCommentMarks(source))
+        return out;
+    for (size_t pos = 0; pos < displayed.size(); ++pos) {
+        if (displayed[pos] != kObjectChar)
+            continue;
+        const int lt = map.SourcePos(static_cast<int>(pos));
+        if (lt >= 0 && PictureAt(source, lt, true) == lt && CommentNumberOf(TagAt(source, lt)) >= 0)
+            out.push_back(pos);
+    }
+    return out;
+}
+
+std::vector<size_t> CommentMarkPictures(std::string_view source, std::u16string_view displayed) {
+    if (!MayHoldCommentMarks(source))
+        return {};
+    return CommentMarkPictures(source, displayed, TSourceMap(source, displayed));
 }
 
 } // namespace core

@@ -3,9 +3,12 @@
 //   <img alt="Комментарий$N$" src="F"/ >
 // with F the file name of the comment picture. Its alternative text "Комментарий$N$" is how a
 // mark is recognised. Strings are Windows-1251; positions are byte positions in the source.
+#include "core/viewer/source_map.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
 
@@ -31,8 +34,17 @@ inline constexpr int32_t kNoPicture = -1;
 // (A picture at position 0 is found too: "none" is kNoPicture, not 0.)
 int32_t PictureAt(std::string_view source, int32_t selStart, bool startWanted);
 
-// The tag that begins at source[lt] == '<', through the first '>' after it; empty when there is
-// no '<' at lt or no '>' behind it.
+// The tag that begins at source[lt] == '<', through its '>' (a quoted '>' does not end it); empty
+// when no markup opens at lt or it never ends.
 std::string_view TagAt(std::string_view source, int32_t lt);
+
+// The positions in a page's displayed text of the pictures that are comment marks, ascending: each
+// U+FFFC whose source (by map) is the '<' of a comment mark. The find passes over them, so a mark
+// put into a word does not part it.
+std::vector<size_t> CommentMarkPictures(std::string_view source, std::u16string_view displayed, const TSourceMap &map);
+// The same with a map of its own, made only when the source holds a comment mark at all.
+std::vector<size_t> CommentMarkPictures(std::string_view source, std::u16string_view displayed);
+// Whether the source holds the alternative text of a comment mark anywhere (a cheap first test).
+bool MayHoldCommentMarks(std::string_view source);
 
 } // namespace core

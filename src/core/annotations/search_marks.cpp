@@ -1,6 +1,6 @@
 #include "core/annotations/search_marks.h"
 
-#include "core/annotations/html_markup.h"
+#include "core/html/tokenizer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,29 +14,18 @@ struct TSegment {
     bool Tag = false;
 };
 
-// Text runs and tags (or comments) of a fragment, in order. A tag that never ends runs to the end.
+// Text runs and markup of a fragment, in order: tags, comments and the contents of script, style
+// and title are markup. Markup that never ends runs to the end.
 std::vector<TSegment> Segments(std::string_view s) {
     std::vector<TSegment> out;
-    size_t text = 0;
-    size_t i = 0;
-    while (i < s.size()) {
-        const size_t lt = s.find('<', i);
-        if (lt == std::string_view::npos)
-            break;
-        if (!OpensMarkup(s, lt)) {
-            i = lt + 1;
-            continue;
-        }
-        size_t end = MarkupEnd(s, lt);
-        if (end == std::string_view::npos)
-            end = s.size();
-        if (lt > text)
-            out.push_back({text, lt, false});
-        out.push_back({lt, end, true});
-        text = i = end;
+    THtmlTokenizer tokens(s, {.Entities = false});
+    while (tokens.Next()) {
+        const bool tag = tokens.Kind() != THtmlToken::Text;
+        if (!tag && !out.empty() && !out.back().Tag)
+            out.back().End = tokens.End();
+        else
+            out.push_back({tokens.Begin(), tokens.End(), tag});
     }
-    if (text < s.size())
-        out.push_back({text, s.size(), false});
     return out;
 }
 

@@ -1,9 +1,9 @@
 #include "core/export/export_links.h"
 
-#include "core/annotations/html_markup.h"
+#include "core/html/tokenizer.h"
 #include "core/text/ascii.h"
 
-#include <vector>
+#include <algorithm>
 
 namespace core {
 
@@ -22,59 +22,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view lower) {
     return text.size() >= lower.size() && EqualsNoCase(text.substr(0, lower.size()), lower);
 }
 
-struct THref {
-    size_t Begin = 0; // the attribute from its name to the end of its value, in the tag
-    size_t End = 0;
-    std::string_view Value;
-};
-
-// The href attributes of a start tag "<a ...>". Only what finding them needs: names, an optional
-// "=" and a value quoted with " or ', or bare up to a blank or the tag's end.
-std::vector<THref> HrefsOf(std::string_view tag) {
-    std::vector<THref> out;
-    const size_t n = tag.size() - 1; // the closing '>'
-    size_t i = 2;
-    while (i < n) {
-        while (i < n && (IsAsciiSpace(tag[i]) || tag[i] == '/'))
-            ++i;
-        const size_t nameBegin = i;
-        while (i < n && !IsAsciiSpace(tag[i]) && tag[i] != '=' && tag[i] != '/')
-            ++i;
-        const std::string_view name = tag.substr(nameBegin, i - nameBegin);
-        size_t j = i;
-        while (j < n && IsAsciiSpace(tag[j]))
-            ++j;
-        std::string_view value;
-        if (j < n && tag[j] == '=') {
-            ++j;
-            while (j < n && IsAsciiSpace(tag[j]))
-                ++j;
-            if (j < n && (tag[j] == '"' || tag[j] == '\'')) {
-                size_t close = tag.find(tag[j], j + 1);
-                if (close == std::string_view::npos || close > n)
-                    close = n;
-                value = tag.substr(j + 1, close - j - 1);
-                i = close < n ? close + 1 : n;
-            } else {
-                size_t end = j;
-                while (end < n && !IsAsciiSpace(tag[end]))
-                    ++end;
-                value = tag.substr(j, end - j);
-                i = end;
-            }
-        } else if (name.empty()) {
-            ++i; // a stray '=' or '/'
-        }
-        if (EqualsNoCase(name, "href"))
-            out.push_back({nameBegin, i, value});
-    }
-    return out;
-}
-
-bool IsLinkTag(std::string_view tag) {
-    return tag.size() > 2 && AsciiLower(tag[1]) == 'a' && (IsAsciiSpace(tag[2]) || tag[2] == '>' || tag[2] == '/');
-}
-
 } // namespace
 
 bool IsKeptExportLink(std::string_view href) {
@@ -91,30 +38,29 @@ bool IsKeptExportLink(std::string_view href) {
 std::string DropCollectionLinks(std::string_view html) {
     std::string out;
     size_t done = 0;
-    size_t at = html.find('<');
-    while (at != std::string_view::npos) {
-        if (!OpensMarkup(html, at)) {
-            at = html.find('<', at + 1);
+    THtmlReadOptions options;
+    options.Entities = false;
+    THtmlTokenizer tokens(html, options);
+    while (tokens.Next()) {
+        if (tokens.Kind() != THtmlToken::StartTag || !tokens.Closed() || !tokens.NameIs("a"))
             continue;
+        // The first href decides; every href of the tag goes with it.
+        const THtmlAttribute *href = tokens.Attribute("href");
+        if (!href || IsKeptExportLink(html.substr(href->ValueBegin, href->ValueEnd - href->ValueBegin)))
+            continue;
+        out.append(html.substr(done, tokens.Begin() - done));
+        size_t from = tokens.Begin();
+        for (const THtmlAttribute &a : tokens.Attributes()) {
+            if (!EqualsNoCase(html.substr(a.KeyBegin, a.KeyEnd - a.KeyBegin), "href"))
+                continue;
+            // The attribute from its key through its value (and its closing quote).
+            size_t end = a.HasValue ? a.ValueEnd + (a.Quote != 0 ? 1 : 0) : a.KeyEnd;
+            end = std::min(end, tokens.End());
+            out.append(html.substr(from, a.KeyBegin - from));
+            from = end;
         }
-        const size_t end = MarkupEnd(html, at);
-        if (end == std::string_view::npos)
-            break;
-        const std::string_view tag = html.substr(at, end - at);
-        if (IsLinkTag(tag)) {
-            const std::vector<THref> hrefs = HrefsOf(tag);
-            if (!hrefs.empty() && !IsKeptExportLink(hrefs.front().Value)) {
-                out.append(html.substr(done, at - done));
-                size_t from = 0;
-                for (const THref &h : hrefs) {
-                    out.append(tag.substr(from, h.Begin - from));
-                    from = h.End;
-                }
-                out.append(tag.substr(from));
-                done = end;
-            }
-        }
-        at = html.find('<', end);
+        out.append(html.substr(from, tokens.End() - from));
+        done = tokens.End();
     }
     out.append(html.substr(done));
     return out;

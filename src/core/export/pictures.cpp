@@ -2,6 +2,7 @@
 
 #include "core/archive/compr_stream.h"
 #include "core/archive/fileinput.h"
+#include "core/html/tokenizer.h"
 
 #include <cstdint>
 #include <fstream>
@@ -21,10 +22,6 @@ std::string AsciiLower(std::string_view s) {
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     return out;
-}
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 bool IsAsciiLetter(char c) {
@@ -58,43 +55,21 @@ std::optional<std::string> ReadFile(const fs::path &file) {
 } // namespace
 
 std::vector<TPictureReference> FindPictureReferences(std::string_view html) {
-    const std::string lower = AsciiLower(html);
     std::vector<TPictureReference> out;
-    size_t pos = 0;
-    for (;;) {
-        const size_t tagStart = lower.find("<img", pos);
-        if (tagStart == std::string::npos)
+    THtmlTokenizer tokens(html, {.Entities = false});
+    while (tokens.Next()) {
+        if (tokens.Kind() != THtmlToken::StartTag || !tokens.NameIs("img"))
+            continue;
+        // A tag cut off by the end of the text is no tag for a reader of the page.
+        if (!tokens.Closed())
             break;
-        const size_t tagEnd = lower.find('>', tagStart);
-        if (tagEnd == std::string::npos)
-            break;
-        pos = tagEnd + 1;
-        const std::string_view tag = std::string_view(lower).substr(tagStart, tagEnd - tagStart);
-
+        const THtmlAttribute *src = tokens.Attribute("src");
+        if (!src || !src->HasValue)
+            continue;
         TPictureReference ref;
-        size_t src = tag.find("src=\"");
-        if (src == std::string_view::npos)
-            src = tag.find("src='");
-        if (src != std::string_view::npos) {
-            const char quote = tag[src + 4];
-            const size_t begin = src + 5;
-            size_t end = tag.find(quote, begin);
-            if (end == std::string_view::npos)
-                end = tag.size();
-            ref.Start = tagStart + begin;
-            ref.Length = end - begin;
-            ref.Quoted = true;
-        } else {
-            src = tag.find("src=");
-            if (src == std::string_view::npos)
-                continue;
-            const size_t begin = src + 4;
-            size_t end = begin;
-            while (end < tag.size() && !IsBlank(tag[end]))
-                ++end;
-            ref.Start = tagStart + begin;
-            ref.Length = end - begin;
-        }
+        ref.Start = src->ValueBegin;
+        ref.Length = src->ValueEnd - src->ValueBegin;
+        ref.Quoted = src->Quote != 0;
         ref.Text = std::string(html.substr(ref.Start, ref.Length));
         out.push_back(std::move(ref));
     }

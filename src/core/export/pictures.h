@@ -30,9 +30,10 @@ struct TPictureReference {
     bool operator==(const TPictureReference &) const = default;
 };
 
-// Every <img> tag in order (tag names and "src=" in any letter case; the reference keeps its
-// own). Within a tag: the text between the quotes of src="..." (or src='...'), else what follows
-// the first "src=" up to a blank or the tag's end. A tag without "src=" has no reference.
+// Every <img> tag in order, as core/html/tokenizer.h reads the page (not those in comments, nor
+// in script, style or title; a tag cut off by the end of the text is none), tag names and keys in
+// any letter case, the reference as written: the value of the tag's first src attribute, in quotes
+// or bare. A tag without a src value has no reference.
 std::vector<TPictureReference> FindPictureReferences(std::string_view html);
 
 struct TPicturePlace {

@@ -1,5 +1,6 @@
 #include "core/search/find_class.h"
 
+#include "core/annotations/comment_mark.h"
 #include "core/archive/fileinput.h"
 #include "core/collection/collection.h"
 #include "core/common/messages.h"
@@ -99,7 +100,7 @@ bool TFindClass::WordSearchContents() {
     return found;
 }
 
-std::optional<TDisplayedPage> TFindClass::ReadPage(const std::string &path) {
+std::optional<TFindClass::TFindPage> TFindClass::ReadPage(const std::string &path) {
     std::string html;
     try {
         html = m_collection.Read(path).Take();
@@ -125,8 +126,9 @@ std::optional<TDisplayedPage> TFindClass::ReadPage(const std::string &path) {
     TDisplayedPage page = DisplayedPage(html, reader);
     if (!page.Exact)
         if (auto shown = m_host.ViewerPage(path))
-            return shown;
-    return page;
+            page = std::move(*shown);
+    const std::vector<size_t> marks = CommentMarkPictures(html, page.Text);
+    return TFindPage{std::move(page.Title), TFindText(page.Text, marks)};
 }
 
 bool TFindClass::PhraseSearch(bool inTexts) {
@@ -200,8 +202,8 @@ bool TFindClass::PhraseCandidates(const std::vector<std::string> &candidates) {
         if (LowerExtension(ref) != ".htm")
             continue;
         // A text that cannot be read is passed over; the others are still searched.
-        const std::optional<TDisplayedPage> page = ReadPage(m_collection.CollectionFolder + FileNamePart(ref));
-        if (page && FindInDisplayedText(page->Text, Query, 0, WholeWord, MatchCase) >= 0) {
+        const std::optional<TFindPage> page = ReadPage(m_collection.CollectionFolder + FileNamePart(ref));
+        if (page && page->Text.Find(Query, 0, WholeWord, MatchCase).Start >= 0) {
             ResultRefs.push_back(ref);
             ResultTitles.push_back(page->Title);
         }

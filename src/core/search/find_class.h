@@ -10,6 +10,7 @@
 #include "core/common/message_sink.h"
 #include "core/contents/contents_list.h"
 #include "core/viewer/displayed_text.h"
+#include "core/viewer/find_rule.h"
 
 #include <cstdint>
 #include <functional>
@@ -145,7 +146,13 @@ public:
 private:
     bool Walk(TFindTarget &target, TFindTextState &state, int from) const;
     void FollowUp(TFindTarget &target, TFindTextState &state) const;
-    std::optional<TDisplayedPage> ReadPage(const std::string &path);
+    // A candidate as the viewer's find sees it: its title, and its text with the pictures of
+    // comment marks passed over.
+    struct TFindPage {
+        std::string Title;
+        TFindText Text;
+    };
+    std::optional<TFindPage> ReadPage(const std::string &path);
     void Events();
 
     TCollection &m_collection;

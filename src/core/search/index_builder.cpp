@@ -10,6 +10,7 @@
 #include "core/text/codepage.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <set>
 #include <system_error>
@@ -69,19 +70,53 @@ void WriteFileAtomically(const fs::path &file, const std::string &bytes) {
 void TIndexBuilder::AddText(std::string_view reference, std::string_view title, std::string_view html) {
     m_files.push_back(std::string(reference) + "#:#" + std::string(title));
     const auto number = static_cast<uint32_t>(m_files.size());
-    for (const auto &word : SplitWords(HtmlVisibleText(html), false)) {
-        auto &numbers = m_keywords[Cp1251LowerCase(word)];
+    // Every byte lower-cased, delimiters marked by 0 (which no text byte is: the visible text has
+    // no NUL).
+    static const std::array<char, 256> kLowerWord = [] {
+        std::array<char, 256> t{};
+        for (int b = 1; b < 256; ++b)
+            t[static_cast<size_t>(b)] = IsWordDelimiter(static_cast<unsigned char>(b))
+                                            ? '\0'
+                                            : static_cast<char>(Cp1251Lower(static_cast<unsigned char>(b)));
+        return t;
+    }();
+    std::string text = HtmlVisibleText(html);
+    // The words as SplitWords takes them, read in place.
+    const std::string_view all = std::string_view(text).substr(0, text.find('\0'));
+    for (char &c : text)
+        c = kLowerWord[static_cast<unsigned char>(c)];
+    size_t start = 0;
+    for (size_t i = 0; i <= all.size(); ++i) {
+        if (i < all.size() && all[i] != '\0')
+            continue;
+        std::string_view word = all.substr(start, i - start);
+        start = i + 1;
+        while (!word.empty() && static_cast<unsigned char>(word.front()) < 33)
+            word.remove_prefix(1);
+        while (!word.empty() && static_cast<unsigned char>(word.back()) < 33)
+            word.remove_suffix(1);
+        if (word.size() < MinWordLength)
+            continue;
+        auto it = m_keywords.find(word);
+        if (it == m_keywords.end())
+            it = m_keywords.emplace(std::string(word), std::vector<uint32_t>{}).first;
+        std::vector<uint32_t> &numbers = it->second;
         if (numbers.empty() || numbers.back() != number)
             numbers.push_back(number);
     }
 }
 
 std::string TIndexBuilder::KeywordIndex() const {
+    std::vector<const std::pair<const std::string, std::vector<uint32_t>> *> sorted;
+    sorted.reserve(m_keywords.size());
+    for (const auto &entry : m_keywords)
+        sorted.push_back(&entry);
+    std::sort(sorted.begin(), sorted.end(), [](const auto *a, const auto *b) { return a->first < b->first; });
     std::string out;
-    for (const auto &[keyword, numbers] : m_keywords) {
-        out += keyword;
+    for (const auto *entry : sorted) {
+        out += entry->first;
         out += '\t';
-        for (const uint32_t n : numbers) {
+        for (const uint32_t n : entry->second) {
             out += ':';
             out += std::to_string(n);
         }

@@ -4,12 +4,13 @@
 // Written here: the file index one line per text, "name#:#title" CR LF, in the order the texts
 // were added; the keyword index one line per keyword, "keyword" TAB ":n:n..." CR LF, keywords in
 // lower case and in byte order, numbers ascending. A keyword is a word of the text's visible text
-// (html_text.h) split as the search splits queries, so at least MinWordLength bytes long.
+// (html_visible_text.h) split as the search splits queries, so at least MinWordLength bytes long.
 #include <cstdint>
 #include <filesystem>
-#include <map>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace core {
@@ -26,8 +27,14 @@ public:
     std::string FileIndex() const;
 
 private:
+    struct THash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
     std::vector<std::string> m_files;
-    std::map<std::string, std::vector<uint32_t>> m_keywords;
+    // Sorted when the index is written.
+    std::unordered_map<std::string, std::vector<uint32_t>, THash, std::equal_to<>> m_keywords;
 };
 
 // A text of the open collection.

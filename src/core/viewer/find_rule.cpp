@@ -2,6 +2,7 @@
 
 #include "core/text/codepage.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -70,6 +71,52 @@ int64_t FindInDisplayedText(std::u16string_view text, std::string_view what, siz
         return static_cast<int64_t>(start);
     }
     return -1;
+}
+
+TFindText::TFindText(std::u16string_view displayed, const std::vector<size_t> &passedOver) {
+    if (std::none_of(passedOver.begin(), passedOver.end(), [&](size_t p) { return p < displayed.size(); })) {
+        m_text = displayed;
+        return;
+    }
+    m_text.reserve(displayed.size());
+    m_display.reserve(displayed.size());
+    auto next = passedOver.begin();
+    for (size_t pos = 0; pos < displayed.size(); ++pos) {
+        while (next != passedOver.end() && *next < pos)
+            ++next;
+        if (next != passedOver.end() && *next == pos)
+            continue;
+        m_text += displayed[pos];
+        m_display.push_back(pos);
+    }
+}
+
+size_t TFindText::Compact(size_t pos) const {
+    if (m_display.empty())
+        return std::min(pos, m_text.size());
+    return static_cast<size_t>(std::lower_bound(m_display.begin(), m_display.end(), pos) - m_display.begin());
+}
+
+TFindHit TFindText::Find(std::string_view what, size_t from, bool wholeWord, bool matchCase,
+                         const TLineOf &lineOf) const {
+    TLineOf compactLines;
+    if (lineOf)
+        compactLines = [&](size_t index) { return lineOf(Display(index)); };
+    const int64_t hit = FindInDisplayedText(m_text, what, Compact(from), wholeWord, matchCase, compactLines);
+    if (hit < 0)
+        return {};
+    const auto first = static_cast<size_t>(hit);
+    const size_t last = first + what.size() - 1;
+    return {static_cast<int64_t>(Display(first)), static_cast<int64_t>(Display(last) - Display(first) + 1)};
+}
+
+size_t TFindText::WordEnd(size_t pos) const {
+    size_t at = Compact(pos);
+    if (at == 0 || at >= m_text.size() || !IsFindLetter(m_text[at - 1]) || !IsFindLetter(m_text[at]))
+        return pos;
+    while (at < m_text.size() && IsFindLetter(m_text[at]))
+        ++at;
+    return Display(at - 1) + 1;
 }
 
 } // namespace core

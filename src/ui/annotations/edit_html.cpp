@@ -4,7 +4,6 @@
 #include "core/annotations/comment_file.h"
 #include "core/annotations/comment_mark.h"
 #include "core/annotations/comment_overview.h"
-#include "core/annotations/html_markup.h"
 #include "core/collection/collection.h"
 #include "core/commands/commands.h"
 #include "core/common/message_sink.h"
@@ -493,6 +492,9 @@ bool TEditHTML::ClearHighlights() {
 void TEditHTML::HighlightHits(const std::vector<std::string> &words, bool matchCase, bool wholeWord) {
     if (!FrameViewer || m_marking || !core::TakesAnnotations(CurrentFile))
         return;
+    // The walk of a new search clears HitsShown while the old marks are still in Source: they go
+    // first, or the backup below would keep them and comments would count over their tags.
+    HitsShown = true;
     ClearHighlights();
     // An Esc pressed before this search must not end it.
     StopMarking = false;
@@ -527,9 +529,10 @@ void TEditHTML::HighlightHits(const std::vector<std::string> &words, bool matchC
             ++done;
             if (word.empty() || !seen.insert(matchCase ? word : core::Cp1251UpperCase(word)).second)
                 continue;
-            const int length = static_cast<int>(word.size());
             for (int from = 0;;) {
-                const int hit = hidden.FindText(word, from, wholeWord, matchCase);
+                // A comment mark inside the hit makes it longer than the word.
+                int length = 0;
+                const int hit = hidden.FindText(word, from, wholeWord, matchCase, &length);
                 if (hit < 0)
                     break;
                 if (const int64_t now = ClockMs(); now - lastPump >= PumpIntervalMs) {
@@ -580,6 +583,12 @@ bool TEditHTML::MapSelection(int displayStart, int displayLength) {
     if (!FrameViewer)
         return false;
     int start = FrameViewer->SourcePos(displayStart);
+    if (displayLength <= 0 && CommentMode) {
+        // A mark between two letters would part the word for every find: it goes behind the word.
+        if (const int end = FrameViewer->WordEnd(displayStart); end > displayStart)
+            if (const int last = FrameViewer->SourcePos(end - 1); last >= 0)
+                start = SourceEndOf(last);
+    }
     if (start < 0 && displayLength <= 0 && displayStart > 0) {
         // A click behind the last character of a line: right behind that character.
         const int before = FrameViewer->SourcePos(displayStart - 1);
@@ -598,23 +607,8 @@ bool TEditHTML::MapSelection(int displayStart, int displayLength) {
 }
 
 int TEditHTML::SourceEndOf(int pos) const {
-    const auto at = static_cast<size_t>(pos);
-    if (at >= Source.size())
-        return static_cast<int>(Source.size());
-    if (Source[at] == '<' && core::OpensMarkup(Source, at)) {
-        const size_t end = core::MarkupEnd(Source, at);
-        return end == std::string::npos ? -1 : static_cast<int>(end);
-    }
-    if (Source[at] == '&') {
-        const size_t semicolon = Source.find(';', at);
-        if (semicolon != std::string::npos && semicolon - at <= 10)
-            return static_cast<int>(semicolon + 1);
-    }
-    size_t end = at + 1;
-    if (core::DetectHtmlCharset(Source) == core::THtmlCharset::Utf8)
-        while (end < Source.size() && (static_cast<unsigned char>(Source[end]) & 0xC0) == 0x80)
-            ++end;
-    return static_cast<int>(end);
+    const auto end = core::SourceCharEnd(Source, static_cast<size_t>(pos));
+    return end ? static_cast<int>(*end) : -1;
 }
 
 void TEditHTML::HideDelComm() {
