@@ -142,6 +142,28 @@ def main():
         seed("fuzz_ani_cursor", name, member("Cursors\\" + name))
     seed("fuzz_ani_cursor", "mainicon.ico", member("MAINICON.ico"))
 
+    # --- index builder: two texts ---
+    seed("fuzz_html_index", "hist01-lit03", pages["Works\\hist01.htm"] + SEP + pages["Works\\lit03.htm"])
+    seed("fuzz_html_index", "entities", w("<title> a&amp;b #:# &#1071;\r\n</title><p>слово&nbsp;слово &hellip;"
+                                          "<script>скрыто</script><!-- нет -->да<p>СЛОВО</p>") + SEP + b"<p>x")
+
+    # --- source reader, source map and hints: a first byte of options, then a page ---
+    for i, (name, page_bytes) in enumerate(pages.items()):
+        seed("fuzz_html_source", name.split("\\")[1], bytes([i]) + page_bytes)
+    seed("fuzz_html_source", "utf8", b"\x00\xef\xbb\xbf<p>" + "Слово и ещё слово. Второе.".encode() + b"</p>")
+    seed("fuzz_html_source", "marks", b"\x03" + w('<p>мир<img alt="Комментарий$1$" src="comment.gif"/ >ом &lt; '
+                                                    '&amp;b<br>c<table><tr><td>d<td>e</table></p>'))
+
+    # --- export: a text, then its link file ---
+    for name in ("Works\\hist01.htm", "Works\\phys01.htm"):
+        seed("fuzz_export_html", name.split("\\")[1], pages[name] + SEP + links[name[:-3] + "txt"])
+    seed("fuzz_export_html", "references",
+         b'<meta charset=windows-1251><META content="text/html; CHARSET=Windows-1252">\r\n'
+         b'<img src="img/a.gif"><IMG SRC=old/img/b.gif alt=x><img src=\'../x.gif\'><img src="C:/x.gif">'
+         b'<img src="data:image/gif;base64,R0lG"><img src=><img alt="no src"><!-- <img src=c.gif> -->\n'
+         b'<a href="hist02.htm">a</a><a href="#top" name=t>b</a><a HREF=http://x href=y>c</a><a href>d</a>'
+         b'</body>' + SEP + b"1;2;note\n3;4;more\n")
+
     # --- stored values: kind, then up to fifteen values ---
     seed("fuzz_stored_values", "favorites", b"\x00" + SEP.join([
         w("idnf=0;section=0;title=Реформы Петра I;filename=hist01.htm=350"),
