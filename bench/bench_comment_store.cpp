@@ -145,7 +145,7 @@ void BM_CommentOverview(benchmark::State &state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CommentOverview)->RangeMultiplier(8)->Range(100, 6400)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommentOverview)->RangeMultiplier(8)->Range(100, 6400)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_ApplyAnchors(benchmark::State &state) {
     TFolder work;
@@ -160,7 +160,7 @@ void BM_ApplyAnchors(benchmark::State &state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ApplyAnchors)->RangeMultiplier(8)->Range(100, 6400)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyAnchors)->RangeMultiplier(8)->Range(100, 6400)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_ListComments_OneLongLine(benchmark::State &state) {
     TFolder work;

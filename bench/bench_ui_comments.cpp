@@ -3,7 +3,7 @@
 //    laid out and painted once, then narrowed by a filter of one letter;
 //  - the same with one comment whose only line is 1 or 10 MB long (written elsewhere);
 //  - the comment window showing a comment of the largest size it takes (64 K characters on one
-//    line), laid out and painted.
+//    line, of words or of one unbroken run), laid out and painted.
 #include "qt_bench_main.h"
 
 #include "core/annotations/anchor_file.h"
@@ -125,17 +125,22 @@ void BM_CommentsWindow_OneLongLine(benchmark::State &state) {
 }
 BENCHMARK(BM_CommentsWindow_OneLongLine)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
+// Arg 0: one unbroken run of letters; 1: words.
 void BM_CommentForm_LargestComment(benchmark::State &state) {
     platform::TCursorList cursors;
     ui::TCommentForm form(nullptr, *Fixture().collection, cursors);
-    const std::vector<std::string> lines = {std::string(core::kMaxCommentChars, 'x')};
+    std::string line;
+    while (line.size() < core::kMaxCommentChars)
+        line += state.range(0) ? W("слово ") : std::string(64, 'x');
+    const std::vector<std::string> lines = {line.substr(0, core::kMaxCommentChars)};
     for (auto _ : state) {
         form.SetLines(lines);
         benchmark::DoNotOptimize(form.grab());
         form.SetLines({});
     }
+    state.SetLabel(state.range(0) ? "words" : "one run");
 }
-BENCHMARK(BM_CommentForm_LargestComment)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommentForm_LargestComment)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
