@@ -422,7 +422,9 @@ TEST(AnchorFileSize, beyondWhatAnyTextHolds_isRefusedWithAMessage_andBelowItIsLi
     }
     core::WriteAnchorFile(dir.Path() / "a.num", many);
     WriteBytes(dir.Path() / "a.cmnt", comments);
-    many.push_back({0, 0, 38});
+    // A hundred thousand marks on one text are damage or not ours: such a file held the comments
+    // window for seconds.
+    many.resize(100000, {0, 0, 38});
     core::WriteAnchorFile(dir.Path() / "b.num", many);
 
     const core::TCommentListing listing = core::ListComments(dir.Path());
