@@ -74,6 +74,24 @@ inline QString CommentDeleteQuestion(const QString &title) {
 inline QString CommentTooLong(int maxChars) {
     return QStringLiteral("Комментарий не может быть длиннее %1 знаков: вставлено только начало текста.").arg(maxChars);
 }
+inline QString CommentNotAdded() {
+    return QStringLiteral("Комментарий не добавлен.");
+}
+inline QString CommentMarkNotPlaced() {
+    return QStringLiteral("Метка комментария не поставлена.");
+}
+inline QString CommentNotDeleted() {
+    return QStringLiteral("Комментарий не удалён.");
+}
+inline QString CommentPlaceTaken() {
+    return QStringLiteral("На этом месте уже стоит комментарий, добавленный в другом окне программы. Ваш "
+                          "комментарий сохранён без места: его можно поставить заново в окне «Все комментарии».");
+}
+inline QString CommentShownCut(int maxChars) {
+    return QStringLiteral("Комментарий длиннее %1 знаков; показано его начало. Если изменить его, сохранится "
+                          "только показанная часть.")
+        .arg(maxChars);
+}
 inline QString CommentTextMissing(const QString &base) {
     return QStringLiteral("Текст комментариев «%1» не найден в оглавлении коллекции.").arg(base);
 }

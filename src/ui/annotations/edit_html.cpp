@@ -19,6 +19,7 @@
 #include "platform/qt_color.h"
 #include "platform/qt_text.h"
 
+#include "ui/annotations/annotation_texts.h"
 #include "ui/annotations/comment_form.h"
 #include "ui/annotations/progr.h"
 #include "ui/controls/ui_texts.h"
@@ -215,7 +216,11 @@ void TEditHTML::ApplyDocumentLook(const std::string &path) {
 }
 
 void TEditHTML::ShowProblem(const std::string &text) const {
-    platform::ShowMessage(platform::TMessageKind::Warning, platform::FromCp1251(text), m_messageParent.data());
+    ShowWarning(platform::FromCp1251(text));
+}
+
+void TEditHTML::ShowWarning(const QString &text) const {
+    platform::ShowMessage(platform::TMessageKind::Warning, text, m_messageParent.data());
 }
 
 void TEditHTML::LoadSource(const std::string &html) {
@@ -399,9 +404,7 @@ bool TEditHTML::EditComment(int number) {
     bool cut = false;
     const std::vector<std::string> shown = core::CutCommentLines(*lines, core::kMaxCommentChars, &cut);
     if (cut) {
-        ShowProblem(core::Utf8ToCp1251("Комментарий длиннее " + std::to_string(core::kMaxCommentChars) +
-                                       " знаков; показано его начало. Если изменить его, сохранится только "
-                                       "показанная часть."));
+        ShowWarning(texts::CommentShownCut(static_cast<int>(core::kMaxCommentChars)));
         lines = shown;
     }
     for (;;) {
@@ -466,8 +469,8 @@ void TEditHTML::AddComment() {
         ShowSavedMarks(saved);
     } catch (const core::EAnnotationFile &e) {
         dropText();
-        ShowProblem(e.what() + std::string(" ") +
-                    core::Utf8ToCp1251(again < 0 ? "Комментарий не добавлен." : "Метка комментария не поставлена."));
+        ShowWarning(platform::FromCp1251(e.what()) + QLatin1Char(' ') +
+                    (again < 0 ? texts::CommentNotAdded() : texts::CommentMarkNotPlaced()));
     }
 }
 
@@ -491,7 +494,7 @@ void TEditHTML::RemoveComment(int p, int number) {
                 core::StoreComment(CommentFile(), number, *text);
         } catch (const core::EAnnotationFile &) {
         }
-        ShowProblem(e.what() + std::string(" ") + core::Utf8ToCp1251("Комментарий не удалён."));
+        ShowWarning(platform::FromCp1251(e.what()) + QLatin1Char(' ') + texts::CommentNotDeleted());
     }
 }
 
@@ -503,9 +506,7 @@ void TEditHTML::ShowSavedMarks(const core::TMarkSaved &saved) {
         DropHighlights();
     RenderSource();
     if (saved.LeftOut)
-        ShowProblem(core::Utf8ToCp1251("На этом месте уже стоит комментарий, добавленный в другом окне программы. "
-                                       "Ваш комментарий сохранён без места: его можно поставить заново в окне "
-                                       "«Все комментарии»."));
+        ShowWarning(texts::CommentPlaceTaken());
 }
 
 bool TEditHTML::PlaceCommentAgain(int number) {

@@ -211,6 +211,7 @@ private:
     // Source positions of the viewer's selection; false when its start has none.
     bool MapSelection(int displayStart, int displayLength);
     void ShowProblem(const std::string &text) const;
+    void ShowWarning(const QString &text) const;
     // Search marks gone without a reload (the document changed, or the marking stopped).
     void DropHighlights();
     void LoadSource(const std::string &html);
