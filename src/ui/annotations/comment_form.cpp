@@ -60,12 +60,13 @@ QString TCommentMemo::Fitting(const QString &text) {
 }
 
 void TCommentMemo::insertFromMimeData(const QMimeData *source) {
-    if (!source || !source->hasText() || source->text().size() <= Room()) {
-        QPlainTextEdit::insertFromMimeData(source);
+    // Only what the source says it holds is read: an empty clipboard is never asked for its text.
+    if (!source || source->formats().isEmpty() || !source->hasText())
         return;
-    }
     const QString text = Fitting(source->text());
-    textCursor().insertText(text);
+    if (text.isEmpty())
+        return;
+    insertPlainText(text);
     ensureCursorVisible();
 }
 
