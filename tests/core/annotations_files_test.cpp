@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 
 namespace fs = std::filesystem;
 using namespace annotest;
@@ -75,14 +76,15 @@ TEST(AnchorFile, missingOrUnreadable_areToldApart) {
     EXPECT_FALSE(read.Problem.empty());
 }
 
+#ifndef _WIN32
 TEST(AtomicWrite, failure_leavesTheOldFileAndIsReportedInRussian) {
     TTempDir dir;
     const fs::path file = dir.Path() / "text.num";
     const std::vector<TCommentAnchor> old = {{5, 1, 38}};
     core::WriteAnchorFile(file, old);
-    // A folder where the new file must go: the write cannot even start (a read-only folder and a
-    // full disk end the same way; root ignores permissions, so this is what a test can provoke).
-    fs::create_directory(dir.Path() / "text.num.new");
+    // Every write beyond a few bytes fails as on a full disk (root ignores permissions, so this is
+    // what a test can provoke; a folder left at the new file's name no longer stops a write).
+    std::optional<TFileSizeLimit> full(std::in_place, 20);
     try {
         core::WriteAnchorFile(file, {{9, 2, 38}, {80, 3, 38}});
         FAIL() << "no exception";
@@ -94,14 +96,16 @@ TEST(AtomicWrite, failure_leavesTheOldFileAndIsReportedInRussian) {
     EXPECT_EQ(core::ReadAnchorFile(file).Anchors, old);
 
     // The same for the comment file.
+    full.reset();
     const fs::path comments = dir.Path() / "text.cmnt";
     core::StoreComment(comments, 1, {"a"});
     const std::string before = ReadBytes(comments);
-    fs::create_directory(dir.Path() / "text.cmnt.new");
+    full.emplace(20);
     EXPECT_THROW(core::StoreComment(comments, 1, {"b"}), core::EAnnotationFile);
     EXPECT_THROW(core::NextCommentNumber(comments), core::EAnnotationFile);
     EXPECT_EQ(ReadBytes(comments), before);
 }
+#endif
 
 TEST(AtomicWrite, missingWorkFolder_isCreated) {
     TTempDir dir;

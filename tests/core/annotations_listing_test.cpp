@@ -46,7 +46,7 @@ TEST(ListComments, pairsOfTheFolder_inFileNameOrderAndFileOrder) {
     WriteBytes(work / "a.num", core::EncodeAnchors({{5, 7, 38}}));
     WriteBytes(work / "a.cmnt", CrLf({"7", "%%%%%", "0"}));
     WriteBytes(work / "c.num", core::EncodeAnchors({{0, 1, 38}}));
-    // Not anchor files.
+    // Not anchor files; the comment of d has no anchor, and comes after those that have one.
     WriteBytes(work / "d.cmnt", CrLf({"1", "%%%%%", "0", "%%%%%", "1", "x"}));
     WriteBytes(work / "e.num.new", core::EncodeAnchors({{1, 1, 38}}));
     fs::create_directory(work / "f.num");
@@ -55,14 +55,14 @@ TEST(ListComments, pairsOfTheFolder_inFileNameOrderAndFileOrder) {
     const core::TCommentListing listing = core::ListComments(work);
     EXPECT_TRUE(listing.Warnings.empty());
     const std::vector<TRow> expected = {
-        {"a", 7, 5, {}},
-        {"b", 2, 10, WLines({"два"})},
-        {"b", 1, 90, WLines({"один", "%%%%%"})},
-        {"c", 1, 0, {}},
+        {"a", 7, 5, {}},    {"b", 2, 10, WLines({"два"})}, {"b", 1, 90, WLines({"один", "%%%%%"})}, {"c", 1, 0, {}},
+        {"d", 1, 0, {"x"}},
     };
     EXPECT_EQ(Rows(listing), expected);
     EXPECT_FALSE(listing.Comments[0].HasBlock);
     EXPECT_TRUE(listing.Comments[1].HasBlock);
+    EXPECT_TRUE(listing.Comments[3].HasAnchor);
+    EXPECT_FALSE(listing.Comments[4].HasAnchor);
 }
 
 TEST(ListComments, damagedFiles_listWhatIsValidAndWarn) {
@@ -77,8 +77,9 @@ TEST(ListComments, damagedFiles_listWhatIsValidAndWarn) {
     const std::string file = CrLf({"2", "%%%%%", "0", "%%%%%", "1", "a", "%%%%%", "2", "b"});
     const Case cases[] = {
         {"whole", two, file, {{"t", 1, 3, {"a"}}, {"t", 2, 50, {"b"}}}, 0},
-        {"anchor file cut short", two.substr(0, 20), file, {{"t", 1, 3, {"a"}}}, 1},
-        {"anchor file of five bytes", two.substr(0, 5), file, {}, 1},
+        // The comments whose anchors were cut off are listed after the others, without a place.
+        {"anchor file cut short", two.substr(0, 20), file, {{"t", 1, 3, {"a"}}, {"t", 2, 0, {"b"}}}, 1},
+        {"anchor file of five bytes", two.substr(0, 5), file, {{"t", 1, 0, {"a"}}, {"t", 2, 0, {"b"}}}, 1},
         {"counter line not a number",
          two,
          CrLf({"zwei", "%%%%%", "1", "a"}),

@@ -4,12 +4,15 @@
 //   annotation_probe apply SOURCE ANCHOR_FILE PICTURE
 //       the source with the anchor file's marks put in, on stdout
 //   annotation_probe edit WORK BASE SOURCE PICTURE < SCRIPT
-//       opens SOURCE with the comments of WORK/BASE.{num,cmnt}, runs the script, saves the
-//       anchors and writes the final source to stdout. Script lines (UTF-8, TAB-separated):
+//       opens SOURCE with the comments of WORK/BASE.{num,cmnt}, runs the script and writes the
+//       final source to stdout. Each script line is saved at once, as the text window saves it.
+//       "ready" on stderr tells that the files were read, "ok" that a line was done, so that a test
+//       can run two probes on one work folder in step. Script lines (UTF-8, TAB-separated):
 //         insert WORD TEXT   a new comment before the first WORD of the current source
 //         edit NUMBER TEXT   new text for a comment
 //         delete NUMBER      deletes a comment and its mark
 //       TEXT is the comment's lines joined by "\n", with "\\" for a backslash and "\t" for a TAB.
+#include "core/annotations/anchor_store.h"
 #include "core/annotations/annotation_error.h"
 #include "core/annotations/annotation_names.h"
 #include "core/annotations/comment_anchors.h"
@@ -60,9 +63,12 @@ int Edit(const std::filesystem::path &work, const std::string &base, const std::
          const std::string &picture) {
     const auto num = core::AnchorFilePath(work, base);
     const auto cmnt = core::CommentFilePath(work, base);
-    std::string source = ReadAll(sourceFile);
-    core::TLoadedAnnotations loaded = core::LoadAnnotations(source, num, picture);
-    core::TCommentMarks &marks = loaded.Applied.Marks;
+    const std::string plain = ReadAll(sourceFile);
+    std::string source = plain;
+    core::TAnchorStore store(num);
+    core::TLoadedAnnotations loaded = core::LoadAnnotations(source, store, picture);
+    core::TCommentMarks marks = std::move(loaded.Applied.Marks);
+    std::cerr << "ready" << std::endl;
     std::string line;
     while (std::getline(std::cin, line)) {
         const std::vector<std::string> f = Fields(line);
@@ -72,9 +78,15 @@ int Edit(const std::filesystem::path &work, const std::string &base, const std::
                 std::cerr << "cannot place a comment before " << f[1] << "\n";
                 return 1;
             }
-            const int32_t n = core::NextCommentNumber(cmnt);
+            const int32_t n = core::NextCommentNumber(cmnt, marks.ForSaving());
             core::StoreComment(cmnt, n, Lines(f[2]));
-            core::InsertCommentMark(source, marks, static_cast<int32_t>(at), n, picture);
+            try {
+                core::AddCommentMark(store, source, marks, plain, static_cast<int32_t>(at), n, picture);
+            } catch (const core::EAnnotationFile &) {
+                // As the text window: no comment text without its mark.
+                core::DeleteComment(cmnt, n);
+                throw;
+            }
         } else if (f.size() == 3 && f[0] == "edit") {
             core::StoreComment(cmnt, std::stoi(f[1]), Lines(f[2]));
         } else if (f.size() == 2 && f[0] == "delete") {
@@ -87,13 +99,13 @@ int Edit(const std::filesystem::path &work, const std::string &base, const std::
                 return 1;
             }
             core::DeleteComment(cmnt, n);
-            core::DeleteCommentMark(source, marks, static_cast<int32_t>(lt));
+            core::RemoveCommentMark(store, source, marks, plain, static_cast<int32_t>(lt), picture);
         } else {
             std::cerr << "bad script line: " << line << "\n";
             return 2;
         }
+        std::cerr << "ok" << std::endl;
     }
-    core::WriteAnchorFile(num, marks.ForSaving());
     std::cout << source;
     return 0;
 }

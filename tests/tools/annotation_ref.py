@@ -16,10 +16,11 @@ stored with one '%' more (and read back with one less when it has six or more).
 Comment mark for N: <img alt="Комментарий$N$" src="F"/ > with F the picture's file name.
 
 Listing line of a comment: lines joined by the two characters \\n, a backslash written \\\\, a TAB
-\\t.
+\\t. A base name's anchors come first, in file order; then the comments of its comment file that
+no anchor names (but for an empty block 0), with an empty POSITION.
 
 Usage:
-  annotation_ref.py list WORK_DIR     prints BASE TAB NUMBER TAB POSITION TAB TEXT per anchor
+  annotation_ref.py list WORK_DIR     prints BASE TAB NUMBER TAB POSITION TAB TEXT per comment
 """
 import os
 import re
@@ -122,6 +123,18 @@ def block_text(lines, number):
     return [unescape(line) for line in lines[start + 2:end]]
 
 
+def blocks(lines):
+    """(number, text) of every block in file order."""
+    starts = block_starts(lines)
+    out = []
+    for k, i in enumerate(starts):
+        number = as_number(lines[i + 1])
+        if number is not None:
+            end = starts[k + 1] if k + 1 < len(starts) else len(lines)
+            out.append((number, [unescape(line) for line in lines[i + 2:end]]))
+    return out
+
+
 def set_block(lines, number, text):
     lines = list(lines)
     block = [SEPARATOR, str(number).encode()] + [escape(t) for t in text]
@@ -177,21 +190,36 @@ def listing(work):
     """(rows as text lines, damaged) for a work folder, in anchor file name order."""
     rows = []
     damaged = False
-    names = sorted(os.fsencode(n) for n in os.listdir(work)) if os.path.isdir(work) else []
-    for name in names:
-        path = os.path.join(os.fsencode(work), name)
-        if not name.endswith(b".num") or not os.path.isfile(path):
-            continue
-        anchors, cut = read_anchors(path)
+    bases = set()
+    if os.path.isdir(work):
+        for name in os.listdir(os.fsencode(work)):
+            path = os.path.join(os.fsencode(work), name)
+            for end in (b".num", b".cmnt"):
+                if name.endswith(end) and os.path.isfile(path):
+                    bases.add(name[:-len(end)])
+    for base in sorted(bases, key=lambda b: b + b".num"):
+        path = os.path.join(os.fsencode(work), base + b".num")
+        anchors, cut = read_anchors(path) if os.path.isfile(path) else ([], False)
         damaged |= cut
         comment_path = path[:-4] + b".cmnt"
         lines = read_comment_lines(comment_path) if os.path.isfile(comment_path) else []
-        if os.path.isfile(comment_path) and anchors and (not lines or as_number(lines[0]) is None):
+        numbers = {number for _position, number, _length in anchors}
+        seen = set()
+        unanchored = []
+        for number, text in blocks(lines):
+            if number in seen:
+                continue
+            seen.add(number)
+            if number not in numbers and not (number == 0 and not text):
+                unanchored.append((number, text))
+        if os.path.isfile(comment_path) and (anchors or unanchored) and (not lines or as_number(lines[0]) is None):
             damaged = True
+        name = base.decode("utf-8", "surrogateescape")
         for position, number, _length in anchors:
             text = block_text(lines, number) or []
-            rows.append("%s\t%d\t%d\t%s" % (name[:-4].decode("utf-8", "surrogateescape"), number, position,
-                                            listing_text(text)))
+            rows.append("%s\t%d\t%d\t%s" % (name, number, position, listing_text(text)))
+        for number, text in unanchored:
+            rows.append("%s\t%d\t\t%s" % (name, number, listing_text(text)))
     return rows, damaged
 
 

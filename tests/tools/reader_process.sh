@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # shellcheck disable=SC2034  # variables read by the checks, which are strings evaluated by check
-# The reader as a process: a second instance ends at once, a damaged or missing archive ends with
-# code 1 and its message on stderr.
+# The reader as a process: a second instance ends at once; a damaged or missing archive, or a pipe
+# or a device in its place, ends with code 1 and its message on stderr.
 quill=$1
 build=$2
 reader=$build/bin/quillmark
@@ -39,6 +39,21 @@ check "damaged archive: message on stderr" 'grep -q "Файл испорчен: 
 timeout 20 "$reader" "$tmp/empty" 2>"$tmp/empty.err"
 rc=$?
 check "no archive: exit 1 with a message" '[ $rc -eq 1 ] && [ -s "$tmp/empty.err" ]'
+
+# A pipe or a device named like the archive is no archive: a message, never a reader waiting for ever.
+mkdir -p "$tmp/pipe" "$tmp/device"
+mkfifo "$tmp/pipe/FF_bin.dat"
+ln -s /dev/zero "$tmp/device/FD_bin.dat"
+for kind in pipe device; do
+    timeout 20 "$reader" "$tmp/$kind" 2>"$tmp/$kind.err"
+    rc=$?
+    check "$kind named like the archive: the reader ends with 1 and says why" \
+        '[ $rc -eq 1 ] && grep -q "не обычный файл" "$tmp/$kind.err"'
+    timeout 20 "$quill" ls "$tmp/$kind/"*_bin.dat >/dev/null 2>"$tmp/$kind-quill.err"
+    rc=$?
+    check "$kind named like the archive: quill ends and says why" \
+        '[ $rc -ne 0 ] && [ $rc -ne 124 ] && grep -q "не обычный файл" "$tmp/$kind-quill.err"'
+done
 
 # Without dialogs every message box goes to stderr instead of being dropped.
 mkdir -p "$tmp/src2/Works" "$tmp/coll2"

@@ -78,6 +78,8 @@ def pair_cases():
          True),
         ("LF line ends of another writer", {"lf.num": one, "lf.cmnt": b"1\n%%%%%\n0\n%%%%%\n1\nunix\n"}, False),
         ("a stray .num.new", {"stray.num.new": one}, False),
+        ("anchor file of two bytes", {"two.num": b"\x01\x02", "two.cmnt": good}, True),
+        ("comment file alone", {"alone.cmnt": good}, False),
     ]
 
 
@@ -92,8 +94,10 @@ def test_quill_lists_pairs_written_by_the_reference(tmp):
     os.makedirs(tmp)
     everything = os.path.join(tmp, "all")
     any_damaged = False
+    folders = {}
     for name, files, damaged in pair_cases():
         folder = os.path.join(tmp, "one-" + str(len(os.listdir(tmp))))
+        folders[name] = folder
         write_pairs(folder, files)
         write_pairs(everything, files)
         any_damaged |= damaged
@@ -108,6 +112,11 @@ def test_quill_lists_pairs_written_by_the_reference(tmp):
     check("all pairs in one folder, in file name order", out.decode("utf-8").splitlines() == expected,
           "%r\n%r" % (out.decode(), expected))
     check("all pairs: exit code", code == 1, err)
+    # A comment whose anchor is lost is listed with an empty position, after the anchored ones.
+    code, out, err = run([QUILL, "comments", "unused", "--work", folders["block missing"]])
+    check("lost anchors: empty position", out.decode("utf-8").splitlines() == [
+        "gap\t9\t5\t", "gap\t1\t\tПервая мысль",
+        "gap\t2\t\tстрока 1\\n\\n%%%%%\\n2\\nC:\\\\папка\\\\n\\na\\tb"], out.decode("utf-8"))
     code, out, err = run([QUILL, "comments", "unused", "--work", os.path.join(tmp, "missing")])
     check("a missing work folder holds no comments", code == 0 and out == b"", err)
     check("usage", run([QUILL, "comments"])[0] == 2)
@@ -219,6 +228,72 @@ def test_reader_puts_reference_marks_in_place(tmp):
     check("cut-short reference file applies its whole records", code == 0 and out2 == out, err)
 
 
+def start_probe(work, source_file):
+    p = subprocess.Popen([PROBE, "edit", work, "text", source_file, "comment.gif"], stdin=subprocess.PIPE,
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    return p, answer(p) == "ready"
+
+
+def answer(p):
+    """The probe's next line on stderr (empty when it ended)."""
+    return p.stderr.readline().decode("utf-8", "replace").strip()
+
+
+def step(p, line):
+    p.stdin.write(line.encode("utf-8") + b"\n")
+    p.stdin.flush()
+    got = answer(p)
+    return got == "ok" or print("probe: %s -> %r" % (line, got))
+
+
+def finish(p):
+    out, err = p.communicate(timeout=TIMEOUT)
+    return p.returncode, out
+
+
+def test_two_readers_on_one_folder(tmp):
+    """Two sessions show one text from one work folder, each adds or deletes a comment in turn."""
+    os.makedirs(tmp)
+    work = os.path.join(tmp, "work")
+    source_file = os.path.join(tmp, "text.htm")
+    with open(source_file, "wb") as f:
+        f.write(SOURCE)
+    num = os.path.join(work, "text.num")
+    cmnt = os.path.join(work, "text.cmnt")
+
+    def marked(*pairs):
+        expected = SOURCE
+        for word, n in sorted(pairs, key=lambda p: -SOURCE.index(cp(p[0]))):
+            i = expected.index(cp(word))
+            expected = expected[:i] + ref.mark(n) + expected[i:]
+        return expected
+
+    rounds = [
+        ("both add", [("a", "insert\tПервый\tот первого"), ("b", "insert\tТретий\tот второго")],
+         [("Первый", 1), ("Третий", 2)]),
+        ("one deletes while the other adds", [("a", "delete\t1"), ("b", "insert\tВторой\tещё")],
+         [("Второй", 3), ("Третий", 2)]),
+    ]
+    for name, steps, marks in rounds:
+        a, ready_a = start_probe(work, source_file)
+        b, ready_b = start_probe(work, source_file)
+        check(name + ": both read the files first", ready_a and ready_b)
+        for who, line in steps:
+            check(name + ": " + line, step(a if who == "a" else b, line))
+        code_a, out_a = finish(a)
+        code_b, out_b = finish(b)
+        check(name + ": probes end well", code_a == 0 and code_b == 0, "%s %s" % (code_a, code_b))
+        anchors, damaged = ref.read_anchors(num)
+        expected = marked(*marks)
+        check(name + ": every mark on the disk", not damaged and ref.apply_anchors(SOURCE, anchors) == expected,
+              anchors)
+        last = out_b if steps[-1][0] == "b" else out_a
+        check(name + ": the reader that saved last shows both", last == expected)
+        lines = ref.read_comment_lines(cmnt)
+        check(name + ": every text kept", all(ref.block_text(lines, n) for _w, n in marks),
+              lines)
+
+
 def main():
     for needed in (QUILL, PROBE):
         if not os.path.isfile(needed):
@@ -230,6 +305,7 @@ def main():
         test_work_folder_of_the_layout(os.path.join(tmp, "b"))
         test_reference_reads_what_the_reader_writes(os.path.join(tmp, "c"))
         test_reader_puts_reference_marks_in_place(os.path.join(tmp, "d"))
+        test_two_readers_on_one_folder(os.path.join(tmp, "e"))
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
     print("%d passed, %d failed" % (results["passed"], results["failed"]))

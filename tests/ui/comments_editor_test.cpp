@@ -2,6 +2,7 @@
 // the popup, their files, search marks, and what happens when the files cannot be written.
 #include "comments_fixture.h"
 
+#include "core/annotations/anchor_store.h"
 #include "core/annotations/comment_mark.h"
 #include "core/common/message_sink.h"
 #include "core/search/index_builder.h"
@@ -358,28 +359,31 @@ TEST(CommentEditor, workFolderThatCannotBeWritten_isReportedInAMessage_andNoMark
     EXPECT_FALSE(t.Editor()->CommentMode);
 }
 
+#ifndef _WIN32
 TEST(CommentEditor, failedSaveOfAComment_keepsTheOldFile_andGivesTheTypedTextBack) {
     CommentRun t;
     t.Start();
     t.Open(kAlpha);
     t.InsertAt(t.PositionOf("труд"), WL({"прежний"}));
     const auto file = t.CommentLines(kAlpha);
-    // The new file of a rewrite cannot be made.
-    std::filesystem::path blocked = t.Editor()->CommentFile();
-    blocked += ".new";
-    std::filesystem::create_directories(blocked / "x");
     ShownMessages().clear();
 
     t.answers.push_back(WL({"новый"}));
     t.answers.push_back(std::nullopt);
-    t.Click(t.MiddleOf(t.MarkPositions().at(0)));
+    {
+        // The new file of a rewrite cannot be written, as on a full disk (root ignores permissions,
+        // and a folder left at the new file's name no longer stops a write).
+        commentfx::TFileSizeLimit full(16);
+        t.Click(t.MiddleOf(t.MarkPositions().at(0)));
+    }
     EXPECT_EQ(ShownMessages().size(), 1);
     ASSERT_EQ(t.asked.size(), 3u);
     EXPECT_EQ(t.asked[2].second, WL({"новый"})) << "the typed text comes back to try again";
     EXPECT_EQ(t.CommentLines(kAlpha), file);
 }
+#endif
 
-TEST(CommentEditor, damagedAnchorFile_warns_showsItsWholeRecords_andIsWrittenBackWhole) {
+TEST(CommentEditor, damagedAnchorFile_warnsOnce_showsItsWholeRecords_andStaysAsItIsUntilACommentChanges) {
     CommentRun t;
     t.Start();
     t.Open(kAlpha);
@@ -393,10 +397,15 @@ TEST(CommentEditor, damagedAnchorFile_warns_showsItsWholeRecords_andIsWrittenBac
     EXPECT_EQ(ShownMessages().size(), 1);
     EXPECT_EQ(t.MarkPositions().size(), 1u);
     t.Open("Works\\beta.htm");
-    EXPECT_EQ(std::filesystem::file_size(num), 12u);
+    // Reading writes nothing (it was written back whole once, which lost what the damaged bytes held).
+    EXPECT_EQ(std::filesystem::file_size(num), 17u);
     ShownMessages().clear();
     t.Open(kAlpha);
     EXPECT_TRUE(ShownMessages().isEmpty()) << "it warns once";
+    // A new comment writes the file whole; the damaged one is kept beside it.
+    t.InsertAt(t.PositionOf("дважды"), WL({"второй"}));
+    EXPECT_EQ(std::filesystem::file_size(num), 24u);
+    EXPECT_EQ(std::filesystem::file_size(core::DamagedCopyPath(num)), 17u);
 }
 
 TEST(CommentEditor, unreadableAnchorFile_isNeverWrittenOver_andTakesNoNewComment) {

@@ -10,7 +10,8 @@ namespace quill {
 
 // quill comments PROGRAM_DIR [--work DIR]
 // Lists every comment of the work folder: BASE TAB NUMBER TAB POSITION TAB TEXT per anchor, in
-// anchor file name order and file order, UTF-8. Exit code 1 when some file was damaged.
+// anchor file name order and file order, then the comments no anchor names, with an empty
+// POSITION; UTF-8. Exit code 1 when some file was damaged.
 int CmdComments(const TArgs &args) {
     std::optional<std::string> work;
     std::vector<std::string> positional;
@@ -31,9 +32,9 @@ int CmdComments(const TArgs &args) {
     std::string out;
     for (const core::TListedComment &c : listing.Comments) {
         const std::u8string name = c.AnchorFile.filename().u8string();
-        out.append(reinterpret_cast<const char *>(name.data()), name.size() - 4);
-        out += '\t' + std::to_string(c.Number) + '\t' + std::to_string(c.Position) + '\t' +
-               core::Cp1251ToUtf8(core::CommentLineForListing(c.Lines)) + '\n';
+        out.append(reinterpret_cast<const char *>(name.data()), name.size() - 4); // without ".num"
+        out += '\t' + std::to_string(c.Number) + '\t' + (c.HasAnchor ? std::to_string(c.Position) : std::string()) +
+               '\t' + core::Cp1251ToUtf8(core::CommentLineForListing(c.Lines)) + '\n';
     }
     std::cout << out << std::flush;
     for (const std::string &w : listing.Warnings)

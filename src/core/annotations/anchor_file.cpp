@@ -45,9 +45,11 @@ std::vector<TCommentAnchor> DecodeAnchors(std::string_view bytes, size_t *traili
     return anchors;
 }
 
-TAnchorFile ReadAnchorFile(const std::filesystem::path &file) {
+TAnchorFile ReadAnchorFile(const std::filesystem::path &file, std::optional<std::string> *bytes) {
     TAnchorFile result;
     TFileBytes read = ReadFileBounded(file, kMaxAnchorRecords * kAnchorRecordSize);
+    if (bytes)
+        *bytes = read.State == TFileReadState::Read ? std::optional<std::string>(read.Bytes) : std::nullopt;
     if (read.State == TFileReadState::Missing)
         return result;
     if (read.State == TFileReadState::Unreadable) {

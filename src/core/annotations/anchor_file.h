@@ -7,9 +7,11 @@
 //   4  Number    int32 LE  the comment's number in the comment file
 //   8  Length    int32 LE  length in bytes of the comment mark
 // A file whose size is not a multiple of 12 was cut short: its whole records are read and it is
-// reported as damaged. The file is always rewritten whole (atomic_file.h).
+// reported as damaged. The file is always rewritten whole (atomic_file.h), and only when a comment
+// was added, placed or deleted (anchor_store.h).
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +27,9 @@ struct TCommentAnchor {
 };
 
 inline constexpr size_t kAnchorRecordSize = 12;
-// Far more marks than any text holds; a larger file is not read at all.
-inline constexpr size_t kMaxAnchorRecords = 1u << 20;
+// Far more marks than any text holds (a comment on every few words of a long thesis); a larger
+// file is damage or not ours, and is not read at all, so that it never stops the reader.
+inline constexpr size_t kMaxAnchorRecords = 1u << 16;
 
 std::string EncodeAnchors(const std::vector<TCommentAnchor> &anchors);
 // The whole records of bytes; trailingBytes (when given) gets the count of bytes after them.
@@ -45,7 +48,8 @@ struct TAnchorFile {
     std::string Problem; // Russian, Windows-1251; set when Damaged or Unreadable
 };
 
-TAnchorFile ReadAnchorFile(const std::filesystem::path &file);
+// bytes (when given) gets the file's bytes, nullopt when there is none or it could not be read.
+TAnchorFile ReadAnchorFile(const std::filesystem::path &file, std::optional<std::string> *bytes = nullptr);
 
 // Rewrites the file with all anchors in order (an empty file when there are none). Throws
 // EAnnotationFile when it cannot; the old file then stays.

@@ -4,14 +4,17 @@
 #include "core/text/codepage.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <system_error>
+#include <thread>
 
 #ifdef _WIN32
 #include <io.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -73,7 +76,67 @@ void SyncFolder(const fs::path &folder) {
         ::close(fd);
     }
 }
+
+// Makes a new temporary beside file and opens it for writing; its name goes to temp. Returns the
+// descriptor, or -errno.
+int OpenTemp(const fs::path &file, fs::path &temp) {
+    int error = EEXIST;
+    for (int i = 0; i < 10; ++i) {
+        temp = file;
+        temp += i == 0 ? std::string(".new") : ".new" + std::to_string(i);
+        struct stat st {};
+        if (::lstat(temp.c_str(), &st) == 0) {
+            // Left by a killed write, or put there by hand: taken away without following a link.
+            const int gone = S_ISDIR(st.st_mode) ? ::rmdir(temp.c_str()) : ::unlink(temp.c_str());
+            if (gone != 0 && errno != ENOENT) {
+                error = errno;
+                continue;
+            }
+        }
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0)
+            return fd;
+        error = errno;
+        if (error != EEXIST && error != EISDIR && error != ELOOP)
+            return -error;
+    }
+    return -error;
+}
+
+// Writes bytes to a new temporary beside file and syncs it; the temporary's name goes to temp.
+// Returns 0 or the errno of the failure (nothing is left behind then).
+int WriteTemp(const fs::path &file, std::string_view bytes, fs::path &temp) {
+    const int fd = OpenTemp(file, temp);
+    if (fd < 0)
+        return -fd;
+    int error = WriteAll(fd, bytes);
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(temp.c_str());
+    return error;
+}
 #endif
+
+void MakeFolderOf(const fs::path &file) {
+    const fs::path folder = file.parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !fs::is_directory(folder, ec)) {
+        fs::create_directories(folder, ec);
+        if (ec)
+            Fail(file, ec.value());
+    }
+}
+
+TFileBytes Unreadable(const fs::path &file, const char *why) {
+    TFileBytes result;
+    result.State = TFileReadState::Unreadable;
+    result.Problem =
+        Utf8ToCp1251("Не удалось прочитать файл ") + "\"" + PathForMessage(file) + "\": " + Utf8ToCp1251(why) + ".";
+    return result;
+}
 
 } // namespace
 
@@ -83,16 +146,11 @@ std::string PathForMessage(const fs::path &path) {
 }
 
 void WriteFileAtomically(const fs::path &file, std::string_view bytes) {
-    const fs::path folder = file.parent_path();
-    std::error_code ec;
-    if (!folder.empty() && !fs::is_directory(folder, ec)) {
-        fs::create_directories(folder, ec);
-        if (ec)
-            Fail(file, ec.value());
-    }
+    MakeFolderOf(file);
+#ifdef _WIN32
     fs::path temp = file;
     temp += ".new";
-#ifdef _WIN32
+    std::error_code ec;
     {
         std::FILE *out = _wfopen(temp.c_str(), L"wbc"); // "c": fflush commits to the disk
         if (!out)
@@ -112,60 +170,158 @@ void WriteFileAtomically(const fs::path &file, std::string_view bytes) {
         Fail(file, error);
     }
 #else
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0)
-        Fail(file, errno);
-    int error = WriteAll(fd, bytes);
-    if (error == 0 && ::fsync(fd) != 0)
+    fs::path temp;
+    int error = WriteTemp(file, bytes, temp);
+    if (error == 0 && ::rename(temp.c_str(), file.c_str()) != 0) {
         error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(temp.c_str(), file.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
         ::unlink(temp.c_str());
-        Fail(file, error);
     }
-    SyncFolder(folder);
+    if (error != 0)
+        Fail(file, error);
+    SyncFolder(file.parent_path());
+#endif
+}
+
+bool WriteNewFile(const fs::path &file, std::string_view bytes) {
+    MakeFolderOf(file);
+    std::error_code ec;
+    if (fs::symlink_status(file, ec).type() != fs::file_type::not_found)
+        return false;
+#ifdef _WIN32
+    WriteFileAtomically(file, bytes);
+    return true;
+#else
+    fs::path temp;
+    if (const int error = WriteTemp(file, bytes, temp); error != 0)
+        Fail(file, error);
+    // A hard link never replaces what is there; where the file system has none, a rename after the
+    // look above does nearly as well.
+    bool made = ::link(temp.c_str(), file.c_str()) == 0;
+    int error = made ? 0 : errno;
+    if (!made && error != EEXIST) {
+        made = fs::symlink_status(file, ec).type() == fs::file_type::not_found &&
+               ::rename(temp.c_str(), file.c_str()) == 0;
+        error = made ? 0 : errno;
+    }
+    ::unlink(temp.c_str());
+    if (!made && error != EEXIST && error != 0)
+        Fail(file, error);
+    if (made)
+        SyncFolder(file.parent_path());
+    return made;
 #endif
 }
 
 TFileBytes ReadFileBounded(const fs::path &file, uintmax_t limit) {
+#ifdef _WIN32
     TFileBytes result;
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
     if (status.type() == fs::file_type::not_found)
         return result;
-    const auto unreadable = [&](const char *why) {
-        result.State = TFileReadState::Unreadable;
-        result.Bytes.clear();
-        result.Problem =
-            Utf8ToCp1251("Не удалось прочитать файл ") + "\"" + PathForMessage(file) + "\": " + Utf8ToCp1251(why) + ".";
-        return result;
-    };
     if (ec || status.type() != fs::file_type::regular)
-        return unreadable("это не файл или он недоступен");
+        return Unreadable(file, "это не файл или он недоступен");
     const uintmax_t size = fs::file_size(file, ec);
     if (ec)
-        return unreadable("он недоступен");
+        return Unreadable(file, "он недоступен");
     if (size > limit)
-        return unreadable("он слишком велик");
+        return Unreadable(file, "он слишком велик");
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        return unreadable("нет доступа");
+        return Unreadable(file, "нет доступа");
     result.Bytes.resize(static_cast<size_t>(size));
     in.read(result.Bytes.data(), static_cast<std::streamsize>(size));
     if (in.gcount() != static_cast<std::streamsize>(size))
-        return unreadable("ошибка чтения");
+        return Unreadable(file, "ошибка чтения");
     // A file that grew since the size was taken: read the rest up to the limit.
     char extra[4096];
     while (in.read(extra, sizeof extra) || in.gcount() > 0) {
         result.Bytes.append(extra, static_cast<size_t>(in.gcount()));
         if (result.Bytes.size() > limit)
-            return unreadable("он слишком велик");
+            return Unreadable(file, "он слишком велик");
     }
     result.State = TFileReadState::Read;
     return result;
+#else
+    TFileBytes result;
+    // Without O_NONBLOCK opening a pipe would wait for a writer; the type is checked on what was
+    // opened, so nothing can be swapped in between.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return result;
+        return Unreadable(file, errno == EACCES ? "нет доступа" : "это не файл или он недоступен");
+    }
+    struct TClose {
+        int fd;
+        ~TClose() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return Unreadable(file, "это не файл или он недоступен");
+    if (static_cast<uintmax_t>(st.st_size) > limit)
+        return Unreadable(file, "он слишком велик");
+    result.Bytes.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    for (;;) {
+        if (done == result.Bytes.size()) {
+            // A file that grew since its size was taken: read the rest up to the limit.
+            if (result.Bytes.size() > limit)
+                return Unreadable(file, "он слишком велик");
+            result.Bytes.resize(result.Bytes.size() + 4096);
+        }
+        const ssize_t n = ::read(fd, result.Bytes.data() + done, result.Bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return Unreadable(file, "ошибка чтения");
+        if (n == 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    result.Bytes.resize(done);
+    if (result.Bytes.size() > limit)
+        return Unreadable(file, "он слишком велик");
+    result.State = TFileReadState::Read;
+    return result;
+#endif
+}
+
+TFolderLock::TFolderLock(const fs::path &folder) {
+#ifndef _WIN32
+    m_fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd < 0)
+        return;
+    // The holder keeps it for one read and write; one that keeps it far longer is stuck, and
+    // waiting for it forever would stop this reader too.
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+            return;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::close(m_fd);
+    m_fd = -1;
+#else
+    (void)folder;
+#endif
+}
+
+TFolderLock::~TFolderLock() {
+#ifndef _WIN32
+    if (m_fd >= 0)
+        ::close(m_fd); // closing lets the lock go
+#endif
+}
+
+std::optional<std::string> UpdateFile(const fs::path &file, uintmax_t limit,
+                                      const std::function<std::optional<std::string>(const TFileBytes &)> &change) {
+    TFolderLock lock(file.parent_path());
+    std::optional<std::string> bytes = change(ReadFileBounded(file, limit));
+    if (bytes)
+        WriteFileAtomically(file, *bytes);
+    return bytes;
 }
 
 } // namespace core

@@ -1,7 +1,9 @@
 #include "core/annotations/comment_anchors.h"
 
+#include "core/annotations/anchor_store.h"
 #include "core/annotations/comment_mark.h"
 #include "core/annotations/html_markup.h"
+#include "core/text/ascii.h"
 
 #include <algorithm>
 #include <limits>
@@ -23,6 +25,21 @@ void Shift(std::vector<TCommentAnchor> &anchors, int64_t from, int64_t delta, bo
     }
 }
 
+// Whether PictureAt finds a picture in before + after at the position where they meet, without
+// joining them.
+bool PictureBetween(std::string_view before, std::string_view after) {
+    const size_t at = before.size();
+    const size_t size = at + after.size();
+    const auto c = [&](size_t i) { return AsciiLower(i < at ? before[i] : after[i - at]); };
+    const auto img = [&](size_t i) { return size - i >= 3 && c(i) == 'i' && c(i + 1) == 'm' && c(i + 2) == 'g'; };
+    if (size - at >= 4 && c(at) == '<' && img(at + 1))
+        return true;
+    if (at == 0 || before.back() != '>')
+        return false;
+    const size_t lt = at >= 2 ? before.rfind('<', at - 2) : std::string_view::npos;
+    return lt != std::string_view::npos && img(lt + 1);
+}
+
 } // namespace
 
 std::vector<TCommentAnchor> TCommentMarks::ForSaving() const {
@@ -37,6 +54,10 @@ TAppliedAnchors ApplyAnchors(std::string &source, const std::vector<TCommentAnch
     // Markup of the source as loaded; a position after the marks put in so far maps back to it by
     // the bytes inserted.
     const std::vector<TMarkupSpan> spans = MarkupSpans(source);
+    // The source with its marks is built front to back, so that many marks cost no more than a few:
+    // out holds it up to `copied` of the source as loaded.
+    std::string out;
+    size_t copied = 0;
     int64_t inserted = 0;
     int64_t shrink = 0; // stored lengths of skipped anchors: their marks are missing
     int64_t lastPos = -1;
@@ -51,7 +72,7 @@ TAppliedAnchors ApplyAnchors(std::string &source, const std::vector<TCommentAnch
         std::optional<TAnchorSkip> skip;
         if (a.Number < 0)
             skip = TAnchorSkip::BadNumber;
-        else if (p < 0 || p > static_cast<int64_t>(source.size()))
+        else if (p < 0 || p > static_cast<int64_t>(source.size()) + inserted)
             skip = TAnchorSkip::OutOfRange;
         else if (p < lastPos)
             skip = TAnchorSkip::OutOfOrder;
@@ -64,13 +85,21 @@ TAppliedAnchors ApplyAnchors(std::string &source, const std::vector<TCommentAnch
             shrink += a.Length >= 0 && a.Length <= kMaxMarkLength ? a.Length : 0;
             continue;
         }
-        if (PictureAt(source, static_cast<int32_t>(p), false) != kNoPicture) {
+        // At the last mark's own position its picture is there.
+        bool picture = p == lastPos;
+        if (!picture) {
+            const auto from = static_cast<size_t>(p - inserted);
+            out.append(source, copied, from - copied);
+            copied = from;
+            picture = PictureBetween(out, std::string_view(source).substr(from));
+        }
+        if (picture) {
             result.StoppedAt = i;
             result.Marks.Unplaced.push_back({ToInt32(p), a.Number, a.Length});
             continue;
         }
         const std::string mark = CommentMark(a.Number, pictureName);
-        source.insert(static_cast<size_t>(p), mark);
+        out += mark;
         const auto length = static_cast<int32_t>(mark.size());
         result.Marks.Anchors.push_back({static_cast<int32_t>(p), a.Number, length});
         inserted += length;
@@ -78,20 +107,17 @@ TAppliedAnchors ApplyAnchors(std::string &source, const std::vector<TCommentAnch
         lastEnd = p + length;
         result.Changed = true;
     }
+    if (result.Changed) {
+        out.append(source, copied);
+        source = std::move(out);
+    }
     return result;
 }
 
 TLoadedAnnotations LoadAnnotations(std::string &source, const std::filesystem::path &anchorFile,
                                    std::string_view pictureName) {
-    TLoadedAnnotations result;
-    const TAnchorFile file = ReadAnchorFile(anchorFile);
-    result.Problem = file.Problem;
-    if (file.State == TAnnotationFileState::Unreadable) {
-        result.MaySave = false;
-        return result;
-    }
-    result.Applied = ApplyAnchors(source, file.Anchors, pictureName);
-    return result;
+    TAnchorStore store(anchorFile);
+    return LoadAnnotations(source, store, pictureName);
 }
 
 bool CanPlaceComment(std::string_view source, int32_t selStart) {

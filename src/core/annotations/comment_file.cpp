@@ -6,6 +6,7 @@
 #include "core/text/codepage.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace core {
@@ -41,6 +42,27 @@ TCommentFileRead ReadOrThrow(const std::filesystem::path &file) {
     if (read.State == TAnnotationFileState::Unreadable)
         throw EAnnotationFile(read.Problem);
     return read;
+}
+
+TCommentFileRead ParseOrThrow(const TFileBytes &read) {
+    TCommentFileRead result;
+    if (read.State == TFileReadState::Unreadable)
+        throw EAnnotationFile(read.Problem);
+    if (read.State == TFileReadState::Read) {
+        result.State = TAnnotationFileState::Whole;
+        result.File = TCommentFile::Parse(read.Bytes);
+    }
+    return result;
+}
+
+// Changes the file as it is on the disk now (see UpdateFile); change returns false to leave it.
+void Update(const std::filesystem::path &file, const std::function<bool(TCommentFileRead &)> &change) {
+    UpdateFile(file, kMaxCommentFileSize, [&](const TFileBytes &bytes) -> std::optional<std::string> {
+        TCommentFileRead read = ParseOrThrow(bytes);
+        if (!change(read))
+            return std::nullopt;
+        return read.File.Serialize();
+    });
 }
 
 } // namespace
@@ -129,6 +151,23 @@ size_t TCommentFile::BlockEnd(size_t separator) const {
     return i;
 }
 
+std::vector<TCommentBlock> TCommentFile::Blocks() const {
+    std::vector<TCommentBlock> blocks;
+    for (size_t i = 1; i < m_lines.size(); ++i) {
+        if (!IsSeparator(i))
+            continue;
+        const size_t end = BlockEnd(i);
+        if (const auto n = ParseInt32(m_lines[i + 1])) {
+            TCommentBlock block{*n, {}};
+            for (size_t k = i + 2; k < end; ++k)
+                block.Lines.push_back(UnescapeCommentLine(m_lines[k]));
+            blocks.push_back(std::move(block));
+        }
+        i = end - 1;
+    }
+    return blocks;
+}
+
 std::optional<std::vector<std::string>> TCommentFile::BlockText(int32_t number) const {
     const auto block = FindBlock(number);
     if (!block)
@@ -189,19 +228,35 @@ void WriteCommentFile(const std::filesystem::path &file, const TCommentFile &com
 }
 
 int32_t NextCommentNumber(const std::filesystem::path &file) {
-    TCommentFileRead read = ReadOrThrow(file);
-    if (read.State == TAnnotationFileState::Missing) {
-        WriteCommentFile(file, TCommentFile::New());
-        return 1;
-    }
-    const auto last = read.File.LastNumber();
-    if (!last || *last < 0 || *last == std::numeric_limits<int32_t>::max())
-        throw EAnnotationFile(Utf8ToCp1251("Файл комментариев ") + FileName(file) +
-                              Utf8ToCp1251(" повреждён: в первой строке должен стоять номер последнего "
-                                           "комментария. Новый комментарий не добавлен."));
-    read.File.SetLastNumber(*last + 1);
-    WriteCommentFile(file, read.File);
-    return *last + 1;
+    return NextCommentNumber(file, {});
+}
+
+int32_t NextCommentNumber(const std::filesystem::path &file, const std::vector<TCommentAnchor> &inUse) {
+    const auto used = [&](int32_t n) {
+        return std::any_of(inUse.begin(), inUse.end(), [n](const TCommentAnchor &a) { return a.Number == n; });
+    };
+    int32_t number = 0;
+    Update(file, [&](TCommentFileRead &read) {
+        int32_t last = 0;
+        if (read.State == TAnnotationFileState::Missing) {
+            read.File = TCommentFile::New();
+        } else {
+            const auto stored = read.File.LastNumber();
+            if (!stored || *stored < 0 || *stored == std::numeric_limits<int32_t>::max())
+                throw EAnnotationFile(Utf8ToCp1251("Файл комментариев ") + FileName(file) +
+                                      Utf8ToCp1251(" повреждён: в первой строке должен стоять номер последнего "
+                                                   "комментария. Новый комментарий не добавлен."));
+            last = *stored;
+        }
+        number = last + 1;
+        while (used(number) && number < std::numeric_limits<int32_t>::max())
+            ++number;
+        if (used(number))
+            throw EAnnotationFile(Utf8ToCp1251("Для нового комментария не осталось номера."));
+        read.File.SetLastNumber(number);
+        return true;
+    });
+    return number;
 }
 
 std::optional<std::vector<std::string>> CommentTextFor(const std::filesystem::path &file, int32_t number) {
@@ -212,21 +267,44 @@ std::optional<std::vector<std::string>> CommentTextFor(const std::filesystem::pa
 }
 
 void StoreComment(const std::filesystem::path &file, int32_t number, const std::vector<std::string> &text) {
-    TCommentFileRead read = ReadOrThrow(file);
-    if (read.State == TAnnotationFileState::Missing) {
-        read.File = TCommentFile::New();
-        read.File.SetLastNumber(std::max(number, 1));
-    }
-    read.File.SetBlock(number, text);
-    WriteCommentFile(file, read.File);
+    Update(file, [&](TCommentFileRead &read) {
+        if (read.State == TAnnotationFileState::Missing) {
+            read.File = TCommentFile::New();
+            read.File.SetLastNumber(std::max(number, 1));
+        }
+        read.File.SetBlock(number, text);
+        return true;
+    });
 }
 
 bool DeleteComment(const std::filesystem::path &file, int32_t number) {
-    TCommentFileRead read = ReadOrThrow(file);
-    if (read.State == TAnnotationFileState::Missing || !read.File.RemoveBlock(number))
-        return false;
-    WriteCommentFile(file, read.File);
-    return true;
+    bool removed = false;
+    Update(file, [&](TCommentFileRead &read) {
+        removed = read.State != TAnnotationFileState::Missing && read.File.RemoveBlock(number);
+        return removed;
+    });
+    return removed;
+}
+
+std::vector<std::string> CutCommentLines(const std::vector<std::string> &lines, size_t maxChars, bool *cut) {
+    size_t size = lines.empty() ? 0 : lines.size() - 1;
+    for (const std::string &line : lines)
+        size += line.size();
+    if (cut)
+        *cut = size > maxChars;
+    if (size <= maxChars)
+        return lines;
+    // As the comment window holds the text: the lines joined by line breaks, cut, split again.
+    std::vector<std::string> out;
+    size_t room = maxChars;
+    for (const std::string &line : lines) {
+        out.push_back(line.substr(0, room));
+        room -= out.back().size();
+        if (room == 0)
+            break;
+        --room; // the line break
+    }
+    return out;
 }
 
 } // namespace core

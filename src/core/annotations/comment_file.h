@@ -28,12 +28,24 @@ namespace core {
 inline constexpr std::string_view kCommentSeparator = "%%%%%";
 // Far larger than any comment file; a larger file is not read at all.
 inline constexpr uintmax_t kMaxCommentFileSize = 64u << 20;
+// What a person writes in one comment at most, in characters, a line break counting as one. The
+// comment window takes no more, and shows no more of a longer comment written elsewhere.
+inline constexpr size_t kMaxCommentChars = 65536;
+
+// The lines cut to maxChars characters (a line break counting as one); cut (when given) tells
+// whether something was left out.
+std::vector<std::string> CutCommentLines(const std::vector<std::string> &lines, size_t maxChars, bool *cut = nullptr);
 
 std::vector<std::string> SplitCommentFileLines(std::string_view bytes);
 std::string JoinCommentFileLines(const std::vector<std::string> &lines); // each line + CR LF
 
 std::string EscapeCommentLine(std::string_view line);
 std::string UnescapeCommentLine(std::string_view stored);
+
+struct TCommentBlock {
+    int32_t Number = 0;
+    std::vector<std::string> Lines; // unescaped
+};
 
 // The lines of one comment file, kept as stored so that a rewrite changes only what an operation
 // touches.
@@ -54,6 +66,9 @@ public:
 
     // The numbers of the blocks, in file order.
     std::vector<int32_t> Numbers() const;
+    // Every block with its text, in file order, in one pass (a number may come twice; BlockText
+    // takes the first).
+    std::vector<TCommentBlock> Blocks() const;
     // The text lines of N's block, unescaped; nullopt when the file has no block for N.
     std::optional<std::vector<std::string>> BlockText(int32_t number) const;
     // Replaces N's block at its place, or appends one for a new number. The lines are escaped; a
@@ -78,13 +93,17 @@ struct TCommentFileRead {
 };
 
 TCommentFileRead ReadCommentFile(const std::filesystem::path &file);
-// Atomic rewrite; throws EAnnotationFile.
+// Atomic rewrite; throws EAnnotationFile. The operations below read, change and write the file
+// while its folder is locked (UpdateFile), so that what another reader wrote meanwhile stays.
 void WriteCommentFile(const std::filesystem::path &file, const TCommentFile &comments);
 
 // The next comment number of a text: an existing file's first line + 1, saved; otherwise a new
 // file "1", "%%%%%", "0" and 1. Throws EAnnotationFile when the file cannot be read or written or
 // its first line is not a decimal number (the number is then not issued).
 int32_t NextCommentNumber(const std::filesystem::path &file);
+// The same, passing over the numbers that anchors of the text use already (its comment file was
+// lost, or is older than its anchor file), so that two marks never share one comment.
+int32_t NextCommentNumber(const std::filesystem::path &file, const std::vector<TCommentAnchor> &inUse);
 
 // What the comment window shows for N: nullopt when the file does not exist (no comment can be
 // edited then), the block's lines, or no lines for a number without a block. Throws

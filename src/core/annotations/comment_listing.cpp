@@ -8,6 +8,9 @@
 #include "core/viewer/html_source.h"
 
 #include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace core {
 namespace {
@@ -17,6 +20,10 @@ namespace fs = std::filesystem;
 std::string NativeName(const fs::path &path) {
     const std::u8string u8 = path.u8string();
     return {reinterpret_cast<const char *>(u8.data()), u8.size()};
+}
+
+bool EndsWith(std::string_view name, std::string_view end) {
+    return name.size() >= end.size() && name.substr(name.size() - end.size()) == end;
 }
 
 bool IsSpace(char32_t c) {
@@ -52,50 +59,85 @@ TCommentListing ListComments(const fs::path &workFolder) {
     const fs::file_status folderStatus = fs::status(workFolder, ec);
     if (folderStatus.type() == fs::file_type::not_found)
         return listing;
-    std::vector<fs::path> files;
+    // By the name its anchor file has or would have: base + ".num".
+    struct TPair {
+        fs::path Anchors;
+        fs::path Comments;
+    };
+    std::map<fs::path::string_type, TPair> pairs;
     if (folderStatus.type() == fs::file_type::directory) {
         for (fs::directory_iterator it(workFolder, ec), end; !ec && it != end; it.increment(ec)) {
             const std::string name = NativeName(it->path().filename());
-            if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".num") == 0 && it->is_regular_file())
-                files.push_back(it->path());
+            const bool anchors = EndsWith(name, ".num");
+            if ((!anchors && !EndsWith(name, ".cmnt")) || !it->is_regular_file())
+                continue;
+            fs::path key = it->path().filename();
+            key.replace_extension(".num");
+            TPair &pair = pairs[key.native()];
+            (anchors ? pair.Anchors : pair.Comments) = it->path();
         }
     }
     if (ec || folderStatus.type() != fs::file_type::directory) {
         listing.Warnings.push_back(Utf8ToCp1251("Не удалось прочитать папку ") + "\"" + PathForMessage(workFolder) +
                                    "\".");
     }
-    std::sort(files.begin(), files.end(),
-              [](const fs::path &a, const fs::path &b) { return a.filename().native() < b.filename().native(); });
 
-    for (const fs::path &file : files) {
-        const TAnchorFile anchors = ReadAnchorFile(file);
-        if (!anchors.Problem.empty())
-            listing.Warnings.push_back(anchors.Problem);
-        if (anchors.Anchors.empty())
-            continue;
-        fs::path commentPath = file;
-        commentPath.replace_extension(".cmnt");
+    for (const auto &[key, pair] : pairs) {
+        TAnchorFile anchors;
+        if (!pair.Anchors.empty()) {
+            anchors = ReadAnchorFile(pair.Anchors);
+            if (!anchors.Problem.empty())
+                listing.Warnings.push_back(anchors.Problem);
+        }
+        // Beside an anchor file, a comment file that is no file is told of as unreadable.
+        fs::path commentPath = pair.Comments;
+        if (commentPath.empty()) {
+            commentPath = pair.Anchors;
+            commentPath.replace_extension(".cmnt");
+        }
         const TCommentFileRead comments = ReadCommentFile(commentPath);
+        const std::vector<TCommentBlock> blocks = comments.File.Blocks();
+        std::unordered_map<int32_t, size_t> blockOf; // the first block of each number
+        for (size_t i = 0; i < blocks.size(); ++i)
+            blockOf.emplace(blocks[i].Number, i);
+        std::unordered_set<int32_t> anchored;
+        for (const TCommentAnchor &a : anchors.Anchors)
+            anchored.insert(a.Number);
+        std::vector<size_t> unanchored;
+        for (const auto &[number, index] : blockOf)
+            if (!anchored.count(number) && !(number == 0 && blocks[index].Lines.empty()))
+                unanchored.push_back(index);
+        std::sort(unanchored.begin(), unanchored.end());
+
         if (comments.State == TAnnotationFileState::Unreadable) {
             listing.Warnings.push_back(comments.Problem);
-        } else if (comments.State == TAnnotationFileState::Whole && !comments.File.LastNumber()) {
+        } else if (comments.State == TAnnotationFileState::Whole && !comments.File.LastNumber() &&
+                   (!anchors.Anchors.empty() || !unanchored.empty())) {
             listing.Warnings.push_back(Utf8ToCp1251("Файл комментариев ") + "\"" + PathForMessage(commentPath) + "\"" +
                                        Utf8ToCp1251(" повреждён: в первой строке нет номера."));
         }
-        const std::string stem = NativeName(file.filename());
+        const fs::path anchorFile = pair.Anchors.empty() ? workFolder / key : pair.Anchors;
+        const std::string stem = NativeName(fs::path(key));
         const std::string base = Utf8ToCp1251(std::string_view(stem).substr(0, stem.size() - 4));
-        for (const TCommentAnchor &a : anchors.Anchors) {
+        const auto add = [&](int32_t number, int32_t position, const TCommentBlock *block, bool hasAnchor) {
             TListedComment item;
-            item.AnchorFile = file;
+            item.AnchorFile = anchorFile;
             item.Base = base;
-            item.Number = a.Number;
-            item.Position = a.Position;
-            if (auto text = comments.File.BlockText(a.Number)) {
-                item.Lines = std::move(*text);
+            item.Number = number;
+            item.Position = position;
+            item.HasAnchor = hasAnchor;
+            if (block) {
+                item.Lines = block->Lines;
                 item.HasBlock = true;
             }
             listing.Comments.push_back(std::move(item));
+        };
+        for (const TCommentAnchor &a : anchors.Anchors) {
+            const auto found = blockOf.find(a.Number);
+            add(a.Number, a.Position, found == blockOf.end() ? nullptr : &blocks[found->second], true);
         }
+        for (const size_t index : unanchored)
+            add(blocks[index].Number, 0, &blocks[index], false);
     }
     return listing;
 }
@@ -141,8 +183,18 @@ std::string FirstCommentLine(const std::vector<std::string> &lines) {
     return {};
 }
 
+std::string ShortenedLine(std::string_view line, size_t maxChars) {
+    if (line.size() <= maxChars)
+        return std::string(line);
+    return std::string(line.substr(0, maxChars)) + "\x85";
+}
+
 std::string SentenceAround(std::string_view html, int32_t position, size_t maxChars) {
-    const std::vector<TSourceChar> runs = ExtractTextRuns(html, DetectHtmlCharset(html));
+    return SentenceAround(html, ExtractTextRuns(html, DetectHtmlCharset(html)), position, maxChars);
+}
+
+std::string SentenceAround(std::string_view html, const std::vector<TSourceChar> &runs, int32_t position,
+                           size_t maxChars) {
     if (runs.empty())
         return {};
     const auto at =

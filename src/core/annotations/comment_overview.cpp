@@ -9,6 +9,7 @@
 
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 namespace core {
 namespace {
@@ -24,7 +25,8 @@ std::string_view Trimmed(std::string_view s) {
 struct TMarkedText {
     bool Read = false;
     std::string Source;
-    TAppliedAnchors Applied;
+    std::vector<TSourceChar> Runs;                 // its displayed text
+    std::unordered_map<int32_t, int32_t> PlacedAt; // number -> position of its mark
 };
 
 } // namespace
@@ -96,7 +98,8 @@ TCommentOverview CommentOverview(const TContentSource &files, const std::filesys
         row.Base = c.Base;
         row.Number = c.Number;
         row.Position = c.Position;
-        row.FirstLine = FirstCommentLine(c.Lines);
+        row.FirstLine = ShortenedLine(FirstCommentLine(c.Lines), kListedLineChars);
+        row.Placed = c.HasAnchor;
         row.Lines = std::move(c.Lines);
         const TContentsText *text = nullptr;
         for (const std::string &p : names.TextsOf(c.Base))
@@ -114,20 +117,20 @@ TCommentOverview CommentOverview(const TContentSource &files, const std::filesys
                 try {
                     m->Source = files.Read(text->Path).Take();
                     m->Read = true;
-                    m->Applied = ApplyAnchors(m->Source, ReadAnchorFile(c.AnchorFile).Anchors, pictureName);
+                    const TAppliedAnchors applied =
+                        ApplyAnchors(m->Source, ReadAnchorFile(c.AnchorFile).Anchors, pictureName);
+                    for (const TCommentAnchor &a : applied.Marks.Anchors)
+                        m->PlacedAt.emplace(a.Number, a.Position);
+                    m->Runs = ExtractTextRuns(m->Source, DetectHtmlCharset(m->Source));
                 } catch (const EFOpenError &) {
                 } catch (const ELoadError &) {
                 }
             }
             if (m->Read) {
-                // The placed anchor of this comment, else its stored position.
-                int32_t at = c.Position;
-                for (const TCommentAnchor &a : m->Applied.Marks.Anchors)
-                    if (a.Number == c.Number) {
-                        at = a.Position;
-                        break;
-                    }
-                row.Sentence = SentenceAround(m->Source, at);
+                const auto placed = c.HasAnchor ? m->PlacedAt.find(c.Number) : m->PlacedAt.end();
+                row.Placed = placed != m->PlacedAt.end();
+                if (row.Placed)
+                    row.Sentence = SentenceAround(m->Source, m->Runs, placed->second);
             }
         }
         overview.Rows.push_back(std::move(row));

@@ -34,18 +34,25 @@ struct TCommentRow {
     int32_t Number = 0;
     int32_t Position = 0;           // as stored in the anchor file
     std::vector<std::string> Lines; // the comment's text
-    std::string FirstLine;          // FirstCommentLine
+    std::string FirstLine;          // FirstCommentLine, cut to kListedLineChars
     std::string Sentence;           // SentenceAround the mark in the text with its marks in place
+    // False when the comment's mark is lost: no anchor names it, or its text does not take the
+    // anchor (ApplyAnchors left it unplaced). A comment of an unknown text counts as placed when it
+    // has an anchor.
+    bool Placed = true;
 };
+
+// A list shows no more of a comment's first line (characters).
+inline constexpr size_t kListedLineChars = 200;
 
 struct TCommentOverview {
     std::vector<TCommentRow> Rows;
     std::vector<std::string> Warnings; // Russian, Windows-1251
 };
 
-// Every anchor of the work folder (ListComments order) with its text; texts are read through
+// Every comment of the work folder (ListComments order) with its text; texts are read through
 // files, their marks put in as the reader puts them in, pictureName being the comment picture's
-// file name.
+// file name. Each text is read and laid out once, however many comments it has.
 TCommentOverview CommentOverview(const TContentSource &files, const std::filesystem::path &workFolder,
                                  const std::vector<TContentsText> &texts, std::string_view pictureName);
 

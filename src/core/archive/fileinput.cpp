@@ -94,15 +94,25 @@ public:
     TReadFile(const TReadFile &) = delete;
     TReadFile &operator=(const TReadFile &) = delete;
 
-    bool Open(const std::filesystem::path &file) {
+    // notAFile (when given) is set when the name is there but no regular file: a folder, a pipe or
+    // a device.
+    bool Open(const std::filesystem::path &file, bool *notAFile = nullptr) {
         Close();
+        if (notAFile)
+            *notAFile = false;
 #ifdef _WIN32
         m_fd = _wopen(file.c_str(), _O_RDONLY | _O_BINARY);
 #else
-        m_fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        // O_NONBLOCK: opening a pipe would otherwise wait for a writer forever. It changes nothing
+        // for the reads of a regular file.
+        m_fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (m_fd < 0 && errno == EISDIR && notAFile)
+            *notAFile = true;
         if (m_fd >= 0) {
             struct stat st {};
             if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+                if (notAFile)
+                    *notAFile = true;
                 Close();
                 return false;
             }
@@ -326,8 +336,9 @@ struct TArchive::Impl {
 };
 
 void TArchive::Impl::Load(const std::filesystem::path &native, const std::string &displayPath) {
-    if (!file.Open(native))
-        throw EFOpenError(messages::FileOpenError(displayPath));
+    bool notAFile = false;
+    if (!file.Open(native, &notAFile))
+        throw EFOpenError(notAFile ? messages::NotAFile(displayPath) : messages::FileOpenError(displayPath));
     path = displayPath;
     fileSize = file.Size();
 

@@ -35,6 +35,10 @@ std::string FileOpenError(const std::string &path) {
     return W("Не удаётся открыть файл \"") + path + "\"";
 }
 
+std::string NotAFile(const std::string &path) {
+    return W("Не удаётся открыть файл \"") + path + W("\": это не обычный файл (папка, канал или устройство).");
+}
+
 std::string DamagedFile(const std::string &path) {
     return W("Файл испорчен: ") + path;
 }

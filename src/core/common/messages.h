@@ -10,6 +10,8 @@ const std::string &LowResourcesWarning();
 const std::string &RebootForFonts();
 // "Не удаётся открыть файл "path""
 std::string FileOpenError(const std::string &path);
+// The same for a name that is there but is no regular file (a folder, a pipe, a device).
+std::string NotAFile(const std::string &path);
 // "Файл испорчен: " + path
 std::string DamagedFile(const std::string &path);
 std::string UnknownSearchError();

@@ -1,5 +1,6 @@
 #include "ui/annotations/comment_form.h"
 
+#include "core/annotations/comment_file.h"
 #include "core/archive/content_source.h"
 #include "core/archive/fileinput.h"
 #include "core/text/codepage.h"
@@ -12,7 +13,13 @@
 #include "ui/controls/layout_buttons.h"
 #include "ui/main/form_main.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QTextCursor>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -31,6 +38,60 @@ constexpr int kTop = 100;
 
 } // namespace
 
+TCommentMemo::TCommentMemo(QWidget *parent) : QPlainTextEdit(parent) {}
+
+int TCommentMemo::Room() const {
+    const int length = document()->characterCount() - 1; // without the document's last paragraph end
+    const QTextCursor c = textCursor();
+    return static_cast<int>(core::kMaxCommentChars) - length + (c.selectionEnd() - c.selectionStart());
+}
+
+QString TCommentMemo::Fitting(const QString &text) {
+    const int room = std::max(Room(), 0);
+    if (text.size() <= room)
+        return text;
+    int keep = room;
+    // A character of two UTF-16 units is kept whole or left out.
+    if (keep > 0 && text.at(keep - 1).isHighSurrogate())
+        --keep;
+    platform::ShowMessage(platform::TMessageKind::Warning,
+                          texts::CommentTooLong(static_cast<int>(core::kMaxCommentChars)), this);
+    return text.left(keep);
+}
+
+void TCommentMemo::insertFromMimeData(const QMimeData *source) {
+    // Only what the source says it holds is read: an empty clipboard is never asked for its text.
+    if (!source || source->formats().isEmpty() || !source->hasText())
+        return;
+    const QString text = Fitting(source->text());
+    if (text.isEmpty())
+        return;
+    insertPlainText(text);
+    ensureCursorVisible();
+}
+
+void TCommentMemo::keyPressEvent(QKeyEvent *event) {
+    const QString text = event->text();
+    const bool typing = !text.isEmpty() && (text.at(0).isPrint() || text == QStringLiteral("\r")) &&
+                        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (typing && text.size() > Room()) {
+        QApplication::beep();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TCommentMemo::inputMethodEvent(QInputMethodEvent *event) {
+    if (event->commitString().size() > Room()) {
+        QInputMethodEvent cut(event->preeditString(), event->attributes());
+        cut.setCommitString(Fitting(event->commitString()), event->replacementStart(), event->replacementLength());
+        QPlainTextEdit::inputMethodEvent(&cut);
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
 const std::vector<std::string> &TCommentForm::CursorFiles() {
     static const std::vector<std::string> files = {"decor.ani", "marker.ani", "comment.ani", "clear.ani"};
     return files;
@@ -43,7 +104,7 @@ TCommentForm::TCommentForm(TFormMain *main, const core::TContentSource &files, p
     setWindowTitle(texts::CommentTitle());
 
     const int memoWidth = kClientWidth - kButtonSize - 7;
-    m_memo = new QPlainTextEdit(this);
+    m_memo = new TCommentMemo(this);
     m_memo->setObjectName(QStringLiteral("CommentMemo"));
     m_memo->setFrameShape(QFrame::NoFrame);
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

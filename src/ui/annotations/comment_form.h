@@ -22,6 +22,25 @@ namespace ui {
 
 class TFormMain;
 
+// The comment text: holds at most core::kMaxCommentChars characters (a line break counts as one).
+// Typing beyond is refused; a paste or drop beyond is cut, and the reader told.
+class TCommentMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TCommentMemo(QWidget *parent = nullptr);
+    // Characters that may still go in, counting the selection that they would replace.
+    int Room() const;
+
+protected:
+    void insertFromMimeData(const QMimeData *source) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+
+private:
+    // text cut to the room; the reader is told when something was left out.
+    QString Fitting(const QString &text);
+};
+
 // The cursor the text shows in comment mode and over comment marks.
 inline constexpr int kCommentCursor = 103;
 
@@ -32,7 +51,7 @@ public:
     // takes the window among its attached windows and answers F1.
     TCommentForm(TFormMain *main, const core::TContentSource &files, platform::TCursorList &cursors);
 
-    QPlainTextEdit *Memo() const { return m_memo; }
+    TCommentMemo *Memo() const { return m_memo; }
     TMSeSkinSpeedButton *AcceptButton() const { return m_accept; }
     TMSeSkinSpeedButton *DeclineButton() const { return m_decline; }
 
@@ -62,7 +81,7 @@ private:
     void LoadCursors(const core::TContentSource &files, platform::TCursorList &cursors);
 
     TFormMain *m_main;
-    QPlainTextEdit *m_memo = nullptr;
+    TCommentMemo *m_memo = nullptr;
     TMSeSkinSpeedButton *m_accept = nullptr;
     TMSeSkinSpeedButton *m_decline = nullptr;
 };

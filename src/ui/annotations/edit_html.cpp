@@ -18,6 +18,7 @@
 #include "platform/qt_color.h"
 #include "platform/qt_text.h"
 
+#include "ui/annotations/annotation_texts.h"
 #include "ui/annotations/comment_form.h"
 #include "ui/annotations/progr.h"
 #include "ui/controls/ui_texts.h"
@@ -33,6 +34,7 @@
 #include <chrono>
 #include <exception>
 #include <set>
+#include <utility>
 
 namespace ui {
 
@@ -90,6 +92,15 @@ const core::TAnnotationNames &TEditorGroup::Names() {
         m_names = std::make_unique<core::TAnnotationNames>(
             core::PathsOf(core::ContentsTexts(Collection, Collection.LayoutRecords)));
     return *m_names;
+}
+
+bool TEditorGroup::FirstTime(const std::filesystem::path &file, const std::string &problem) {
+    auto [it, added] = m_told.emplace(file, problem);
+    if (added || it->second != problem) {
+        it->second = problem;
+        return true;
+    }
+    return false;
 }
 
 void TEditorGroup::ApplyViewSettings() {
@@ -204,7 +215,11 @@ void TEditHTML::ApplyDocumentLook(const std::string &path) {
 }
 
 void TEditHTML::ShowProblem(const std::string &text) const {
-    platform::ShowMessage(platform::TMessageKind::Warning, platform::FromCp1251(text), m_messageParent.data());
+    ShowWarning(platform::FromCp1251(text));
+}
+
+void TEditHTML::ShowWarning(const QString &text) const {
+    platform::ShowMessage(platform::TMessageKind::Warning, text, m_messageParent.data());
 }
 
 void TEditHTML::LoadSource(const std::string &html) {
@@ -254,6 +269,9 @@ void TEditHTML::TakeUpDocument() {
         Changed = false;
         m_maySave = true;
         m_problem.clear();
+        m_store = {};
+        m_plain.clear();
+        m_placing = -1;
         CommentMode = false;
         m_rightClickDisplay = -1;
         m_annotationsOf = file;
@@ -310,13 +328,16 @@ void TEditHTML::LoadAnnotations() {
         return;
     ClearHighlights();
     SelLength = 0;
-    core::TLoadedAnnotations l = core::LoadAnnotations(Source, AnchorFile(), CommentPicture);
+    m_plain = Source;
+    m_store = core::TAnchorStore(AnchorFile());
+    core::TLoadedAnnotations l = core::LoadAnnotations(Source, m_store, CommentPicture);
     Marks = std::move(l.Applied.Marks);
     m_maySave = l.MaySave;
     m_problem = l.Problem;
-    // A damaged file is written back whole (its valid records, none dropped), so it warns once.
-    Changed = l.Applied.Changed || (l.MaySave && !l.Problem.empty());
-    if (!l.Problem.empty())
+    // Reading writes nothing: a damaged file stays as it is until a comment changes (and is then
+    // kept beside the new one), so it is told once while it stays so.
+    Changed = false;
+    if (!l.Problem.empty() && m_group.FirstTime(m_store.File(), l.Problem))
         ShowProblem(l.Problem);
     if (l.Applied.Changed)
         RenderSource();
@@ -326,7 +347,8 @@ bool TEditHTML::SaveAnchors() {
     if (!Changed || !m_maySave || m_annotationsOf.empty() || !core::TakesAnnotations(m_annotationsOf))
         return true;
     try {
-        core::WriteAnchorFile(AnchorFile(), Marks.ForSaving());
+        // The shown marks stay as they are: this runs when the document is left.
+        m_store.Save(Marks.ForSaving());
         Changed = false;
         return true;
     } catch (const core::EAnnotationFile &e) {
@@ -359,7 +381,7 @@ void TEditHTML::ShowCommentCursor(bool shown) {
 
 int TEditHTML::NextCommentNumber() {
     try {
-        return core::NextCommentNumber(CommentFile());
+        return core::NextCommentNumber(CommentFile(), Marks.ForSaving());
     } catch (const core::EAnnotationFile &e) {
         ShowProblem(e.what());
         return -1;
@@ -376,10 +398,20 @@ bool TEditHTML::EditComment(int number) {
     }
     if (!lines || !AskComment)
         return false;
+    // A comment longer than anyone types (written elsewhere) would hold the window for minutes: it
+    // shows the beginning, and stays whole unless the reader changes it.
+    bool cut = false;
+    const std::vector<std::string> shown = core::CutCommentLines(*lines, core::kMaxCommentChars, &cut);
+    if (cut) {
+        ShowWarning(texts::CommentShownCut(static_cast<int>(core::kMaxCommentChars)));
+        lines = shown;
+    }
     for (;;) {
         const std::optional<std::vector<std::string>> typed = AskComment(number, *lines);
         if (!typed)
             return false;
+        if (cut && *typed == shown)
+            return true;
         try {
             core::StoreComment(CommentFile(), number, *typed);
             return true;
@@ -402,15 +434,91 @@ void TEditHTML::InsertComment() {
     if (!m_maySave) {
         // Its anchor could never be written without losing the file we could not read.
         ShowProblem(m_problem);
-    } else if (const int number = NextCommentNumber(); number >= 0 && EditComment(number)) {
-        if (core::InsertCommentMark(Source, Marks, SelStart, number, CommentPicture)) {
-            Changed = true;
-            SaveAnchors();
-            RenderSource();
-        }
+    } else {
+        AddComment();
     }
     CommentMode = false;
     UpdateCursor();
+}
+
+void TEditHTML::AddComment() {
+    const int again = std::exchange(m_placing, -1);
+    int number = again;
+    if (number < 0) {
+        number = NextCommentNumber();
+        if (number < 0 || !EditComment(number))
+            return;
+    }
+    // No comment text without its mark: when the mark cannot be saved, a new comment's text goes
+    // again (its number stays used, as after Cancel).
+    const auto dropText = [&] {
+        if (again >= 0)
+            return;
+        try {
+            core::DeleteComment(CommentFile(), number);
+        } catch (const core::EAnnotationFile &) {
+            // It is then listed among the comments without a place, whence it can be deleted.
+        }
+    };
+    try {
+        const core::TMarkSaved saved =
+            core::AddCommentMark(m_store, Source, Marks, m_plain, SelStart, number, CommentPicture);
+        if (!saved.Done)
+            dropText();
+        ShowSavedMarks(saved);
+    } catch (const core::EAnnotationFile &e) {
+        dropText();
+        ShowWarning(platform::FromCp1251(e.what()) + QLatin1Char(' ') +
+                    (again < 0 ? texts::CommentNotAdded() : texts::CommentMarkNotPlaced()));
+    }
+}
+
+void TEditHTML::RemoveComment(int p, int number) {
+    std::optional<std::vector<std::string>> text;
+    try {
+        text = core::CommentTextFor(CommentFile(), number);
+    } catch (const core::EAnnotationFile &e) {
+        ShowProblem(e.what());
+        return;
+    }
+    // The mark goes only after its text has gone from the comment file.
+    if (!DeleteComment(number))
+        return;
+    try {
+        ShowSavedMarks(core::RemoveCommentMark(m_store, Source, Marks, m_plain, p, CommentPicture));
+    } catch (const core::EAnnotationFile &e) {
+        // The mark stays, so its text comes back.
+        try {
+            if (text)
+                core::StoreComment(CommentFile(), number, *text);
+        } catch (const core::EAnnotationFile &) {
+        }
+        ShowWarning(platform::FromCp1251(e.what()) + QLatin1Char(' ') + texts::CommentNotDeleted());
+    }
+}
+
+void TEditHTML::ShowSavedMarks(const core::TMarkSaved &saved) {
+    if (!saved.Done)
+        return;
+    // Another reader's marks came in with the save: Source was made anew without search marks.
+    if (saved.Merged)
+        DropHighlights();
+    RenderSource();
+    if (saved.LeftOut)
+        ShowWarning(texts::CommentPlaceTaken());
+}
+
+bool TEditHTML::PlaceCommentAgain(int number) {
+    if (number < 0 || !m_maySave || !core::TakesAnnotations(CurrentFile) || m_marking)
+        return false;
+    for (const core::TCommentAnchor &a : Marks.Anchors)
+        if (a.Number == number)
+            return false;
+    ClearHighlights();
+    CommentMode = true;
+    m_placing = number;
+    UpdateCursor();
+    return true;
 }
 
 int TEditHTML::CommentNumberOf(const std::string &text) const {
@@ -437,15 +545,10 @@ void TEditHTML::OpenCommentAt(bool deleting) {
     if (number) {
         SelStart = p;
         SelLength = static_cast<int>(core::TagAt(Source, p).size());
-        if (!deleting) {
+        if (!deleting)
             EditComment(*number);
-        } else if (DeleteComment(*number)) {
-            // The mark goes only after its text has gone from the comment file.
-            core::DeleteCommentMark(Source, Marks, p);
-            Changed = true;
-            SaveAnchors();
-            RenderSource();
-        }
+        else
+            RemoveComment(p, *number);
     }
     CommentMode = false;
     UpdateCursor();
@@ -725,6 +828,7 @@ void TEditHTML::BtnCommClick() {
     if (!core::IsHtmDocument(CurrentFile) || m_marking)
         return;
     CommentMode = true;
+    m_placing = -1;
     UpdateCursor();
     ClearHighlights();
 }
@@ -778,6 +882,7 @@ bool TEditHTML::ViewerKeyDown(QKeyEvent *k) {
     if (k->key() == Qt::Key_Escape) {
         StopMarking = true;
         CommentMode = false;
+        m_placing = -1;
         UpdateCursor();
         handled = true;
     } else {

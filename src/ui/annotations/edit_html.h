@@ -4,9 +4,11 @@
 // folder, marks the hits of a search in colour, and serves the display settings: text colour,
 // background colour and font size.
 //
-// Comments and anchors: core/annotations (comment_file.h, anchor_file.h, comment_anchors.h). The
-// anchors of the shown document are written whenever a comment is added or deleted, and again
-// when the document is left or the editor goes away, so a crash loses no comment.
+// Comments and anchors: core/annotations (comment_file.h, anchor_file.h, comment_anchors.h,
+// anchor_store.h). The anchors of the shown document are written whenever a comment is added,
+// placed again or deleted, so a crash loses no comment; reading a document never writes them.
+// Another reader's changes of the same files meanwhile are kept (anchor_store.h).
+#include "core/annotations/anchor_store.h"
 #include "core/annotations/annotation_names.h"
 #include "core/annotations/comment_anchors.h"
 #include "core/annotations/search_marks.h"
@@ -22,6 +24,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,8 +66,12 @@ public:
     // first asked).
     const core::TAnnotationNames &Names();
 
+    // Whether a problem of a file is new to the reader: each is told once while it stays the same.
+    bool FirstTime(const std::filesystem::path &file, const std::string &problem);
+
 private:
     QList<TEditHTML *> m_editors;
+    std::map<std::filesystem::path, std::string> m_told;
     bool m_applying = false;
     std::unique_ptr<core::TAnnotationNames> m_names;
 };
@@ -129,6 +136,8 @@ public:
     // Writes the anchors when they changed; false (and a message) when that failed, and they stay
     // changed. Never writes over an anchor file that could not be read.
     bool SaveAnchors();
+    // The source of the shown document without comment marks.
+    const std::string &PlainSource() const { return m_plain; }
     // core::PictureAt of Source at SelStart.
     int PictureAt(bool startWanted) const;
     // The text's cursor: the comment cursor in comment mode, otherwise the viewer's own.
@@ -145,6 +154,12 @@ public:
     int CommentNumberOf(const std::string &text) const;
     // Removes N's block from the comment file; false when that failed (the reader is told).
     bool DeleteComment(int number);
+    // Comment mode for a comment of this document whose mark is lost: the next click into the text
+    // puts its mark there, without asking for its text. False (nothing changes) when its mark is
+    // shown.
+    bool PlaceCommentAgain(int number);
+    // The comment that the next click places again, -1 for a new one.
+    int CommentToPlace() const { return m_placing; }
     // Scrolls the view to the mark of comment N; false when the document has none.
     bool ShowComment(int number);
 
@@ -196,6 +211,7 @@ private:
     // Source positions of the viewer's selection; false when its start has none.
     bool MapSelection(int displayStart, int displayLength);
     void ShowProblem(const std::string &text) const;
+    void ShowWarning(const QString &text) const;
     // Search marks gone without a reload (the document changed, or the marking stopped).
     void DropHighlights();
     void LoadSource(const std::string &html);
@@ -203,6 +219,13 @@ private:
     void HideDelComm();
     // One past the source of the displayed character that starts at pos (a whole entity or tag).
     int SourceEndOf(int pos) const;
+    // A new comment at SelStart (its number, its text, its mark), or the comment being placed
+    // again: stored whole or not at all, with one message when it fails.
+    void AddComment();
+    // Deletes comment N, whose mark starts at p in Source: its text, then its mark.
+    void RemoveComment(int p, int number);
+    // Shows a change of the marks that core::AddCommentMark or RemoveCommentMark saved.
+    void ShowSavedMarks(const core::TMarkSaved &saved);
 
     TEditorGroup &m_group;
     core::TGeneralOptions &m_options;
@@ -212,6 +235,9 @@ private:
     std::string m_annotationsOf; // the document whose comments are in Source and Marks
     bool m_maySave = true;       // false: its anchor file could not be read
     std::string m_problem;       // why, for the reader
+    core::TAnchorStore m_store;  // its anchor file as read or last written
+    std::string m_plain;         // its source without comment marks
+    int m_placing = -1;          // the comment the next click places again
     bool m_marking = false;
     int m_rightClickDisplay = -1;      // document position of the picture last right-clicked
     QPointer<QWidget> m_messageParent; // the viewer while it lives (it may go before the editor)

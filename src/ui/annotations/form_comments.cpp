@@ -1,5 +1,9 @@
 #include "ui/annotations/form_comments.h"
 
+#include "core/annotations/anchor_store.h"
+#include "core/annotations/annotation_error.h"
+#include "core/annotations/annotation_names.h"
+#include "core/annotations/comment_file.h"
 #include "core/annotations/comment_mark.h"
 #include "core/collection/collection.h"
 
@@ -10,8 +14,11 @@
 #include "ui/main/form_main.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -25,11 +32,20 @@ namespace {
 
 enum TColumn { kTitle = 0, kComment = 1, kSentence = 2 };
 
+// A comment's text for a tooltip: a long one (written elsewhere) is cut, so that no tooltip lays out
+// megabytes.
+constexpr size_t kTooltipChars = 2000;
+
 QString JoinedLines(const std::vector<std::string> &lines) {
+    bool cut = false;
     QStringList out;
-    for (const std::string &line : lines)
+    for (const std::string &line : core::CutCommentLines(lines, kTooltipChars, &cut))
         out << FromCp1251(line);
-    return out.join(QLatin1Char('\n'));
+    return out.join(QLatin1Char('\n')) + (cut ? QStringLiteral("…") : QString());
+}
+
+bool AskQuestion(QWidget *parent, const QString &question) {
+    return QMessageBox::question(parent, texts::CommentsTitle(), question) == QMessageBox::Yes;
 }
 
 } // namespace
@@ -67,6 +83,27 @@ TFormComments::TFormComments(TFormMain *main, const core::TCollection &collectio
     connect(m_list, &QTreeWidget::itemActivated, this, [this] { OpenCurrent(); });
     layout->addWidget(m_list, 1);
 
+    auto *buttons = new QHBoxLayout;
+    auto button = [&](const char *name, const QString &caption, const QString &hint) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAccessibleName(caption);
+        b->setToolTip(hint);
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    m_open = button("CommentsOpen", texts::CommentsOpen(), texts::CommentsOpenHint());
+    m_place = button("CommentsPlace", texts::CommentsPlace(), texts::CommentsPlaceHint());
+    m_delete = button("CommentsDelete", texts::CommentsDelete(), texts::CommentsDeleteHint());
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    connect(m_open, &QPushButton::clicked, this, &TFormComments::OpenCurrent);
+    connect(m_place, &QPushButton::clicked, this, &TFormComments::PlaceCurrent);
+    connect(m_delete, &QPushButton::clicked, this, &TFormComments::DeleteCurrent);
+    connect(m_list, &QTreeWidget::currentItemChanged, this, &TFormComments::UpdateButtons);
+    AskDelete = [this](const QString &question) { return AskQuestion(this, question); };
+
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("CommentsStatus"));
     m_status->setWordWrap(true);
@@ -99,10 +136,15 @@ void TFormComments::Refresh() {
         auto *item = new QTreeWidgetItem(m_list);
         item->setText(kTitle, FromCp1251(row.Title));
         item->setText(kComment, FromCp1251(row.FirstLine));
-        item->setText(kSentence, FromCp1251(row.Sentence));
+        item->setText(kSentence, row.Placed ? FromCp1251(row.Sentence) : texts::CommentUnplaced());
+        if (!row.Placed) {
+            QFont italic = item->font(kSentence);
+            italic.setItalic(true);
+            item->setFont(kSentence, italic);
+        }
         item->setToolTip(kTitle, FromCp1251(row.TextPath.empty() ? row.Base : row.TextPath));
         item->setToolTip(kComment, JoinedLines(row.Lines));
-        item->setToolTip(kSentence, FromCp1251(row.Sentence));
+        item->setToolTip(kSentence, row.Placed ? FromCp1251(row.Sentence) : texts::CommentUnplacedHint());
         item->setData(kTitle, Qt::UserRole, static_cast<int>(i));
     }
     ApplyFilter();
@@ -134,6 +176,48 @@ void TFormComments::ApplyFilter() {
     }
     m_list->setCurrentItem(first);
     ShowStatus();
+    UpdateButtons();
+}
+
+const core::TCommentRow *TFormComments::CurrentRow() const {
+    QTreeWidgetItem *item = m_list->currentItem();
+    if (!item || item->isHidden())
+        return nullptr;
+    const auto index = static_cast<size_t>(item->data(kTitle, Qt::UserRole).toInt());
+    return index < m_rows.size() ? &m_rows[index] : nullptr;
+}
+
+void TFormComments::UpdateButtons() {
+    const core::TCommentRow *row = CurrentRow();
+    m_open->setEnabled(row != nullptr);
+    m_place->setEnabled(row && !row->Placed && !row->TextPath.empty());
+    m_delete->setEnabled(row && !row->Placed);
+}
+
+void TFormComments::PlaceCurrent() {
+    const core::TCommentRow *row = CurrentRow();
+    if (!row || row->Placed)
+        return;
+    if (row->TextPath.empty()) {
+        platform::ShowMessage(platform::TMessageKind::Information, texts::CommentTextMissing(FromCp1251(row->Base)),
+                              this);
+        return;
+    }
+    if (OnPlaceComment)
+        OnPlaceComment(row->TextPath, row->Number);
+}
+
+void TFormComments::DeleteCurrent() {
+    const core::TCommentRow *row = CurrentRow();
+    if (!row || row->Placed || !AskDelete || !AskDelete(texts::CommentDeleteQuestion(FromCp1251(row->Title))))
+        return;
+    try {
+        core::DeleteUnplacedComment(core::AnchorFilePath(m_collection.WorkFolder, row->Base),
+                                    core::CommentFilePath(m_collection.WorkFolder, row->Base), row->Number);
+    } catch (const core::EAnnotationFile &e) {
+        platform::ShowMessage(platform::TMessageKind::Warning, FromCp1251(e.what()), this);
+    }
+    Refresh();
 }
 
 void TFormComments::ShowStatus() {
@@ -155,6 +239,7 @@ void TFormComments::OpenCurrent() {
     if (index >= m_rows.size())
         return;
     const core::TCommentRow &row = m_rows[index];
+    // A comment without a text has nothing to open; its text is in the tooltip.
     if (row.TextPath.empty()) {
         platform::ShowMessage(platform::TMessageKind::Information, texts::CommentTextMissing(FromCp1251(row.Base)),
                               this);
@@ -170,6 +255,10 @@ bool TFormComments::eventFilter(QObject *watched, QEvent *event) {
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         if (enter && (watched == m_filter || watched == m_list)) {
             OpenCurrent();
+            return true;
+        }
+        if (watched == m_list && k->key() == Qt::Key_Delete && k->modifiers() == Qt::NoModifier) {
+            DeleteCurrent();
             return true;
         }
         // Up and down in the filter move through the list, so the hands stay on the keys.

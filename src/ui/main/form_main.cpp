@@ -382,8 +382,16 @@ void TFormMain::ShowComments() {
         auto *comments = new TFormComments(this, m_collection);
         comments->OnOpenComment = [this](const std::string &path, int number) {
             OpenText(path, {});
+            raise();
+            activateWindow();
+            // A comment whose mark is lost has nowhere to scroll to: its text is shown.
+            if (m_textWindows && !m_textWindows->ShowComment(number))
+                m_textWindows->EditComment(number);
+        };
+        comments->OnPlaceComment = [this](const std::string &path, int number) {
+            OpenText(path, {});
             if (m_textWindows)
-                m_textWindows->ShowComment(number);
+                m_textWindows->PlaceComment(number);
             raise();
             activateWindow();
         };

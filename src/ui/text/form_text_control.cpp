@@ -66,6 +66,16 @@ bool TFormTextControl::ShowComment(int number) {
     return w && w->Annotations()->ShowComment(number);
 }
 
+bool TFormTextControl::EditComment(int number) {
+    TTextControl *w = ActiveWindow();
+    return w && w->Annotations()->EditComment(number);
+}
+
+bool TFormTextControl::PlaceComment(int number) {
+    TTextControl *w = ActiveWindow();
+    return w && w->Annotations()->PlaceCommentAgain(number);
+}
+
 std::string TFormTextControl::ShownFileName() const {
     if (TTextControl *w = ActiveWindow())
         return std::string(core::FileNameOf(w->HtmlText()->Viewer()->CurrentFile()));

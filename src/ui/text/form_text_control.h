@@ -40,6 +40,10 @@ public:
     void RestoreTextDefaults();
     // Scrolls the active window to the mark of comment N of its document; false when it has none.
     bool ShowComment(int number);
+    // Shows comment N of the active window's document in the comment window.
+    bool EditComment(int number);
+    // The next click into the active window's text places comment N again (its mark was lost).
+    bool PlaceComment(int number);
     // File name without folder of the document in the first text window; empty when none.
     std::string ShownFileName() const;
 
