@@ -43,7 +43,7 @@ TCommentForm::TCommentForm(TFormMain *main, const core::TContentSource &files, p
     setWindowTitle(texts::CommentTitle());
 
     const int memoWidth = kClientWidth - kButtonSize - 7;
-    m_memo = new QPlainTextEdit(this);
+    m_memo = new TPlainTextEdit(this);
     m_memo->setObjectName(QStringLiteral("CommentMemo"));
     m_memo->setFrameShape(QFrame::NoFrame);
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

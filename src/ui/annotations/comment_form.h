@@ -2,9 +2,8 @@
 // TCommentForm: the small window in which the reader writes or changes the text of one comment.
 // The main window makes it once; the annotation editor fills it, shows it modally and reads the
 // text back after OK. Making it also registers the annotation cursors 101 to 104.
+#include "ui/controls/plain_text_edit.h"
 #include "ui/controls/share_types.h"
-
-#include <QPlainTextEdit>
 
 #include <optional>
 #include <string>
@@ -62,7 +61,7 @@ private:
     void LoadCursors(const core::TContentSource &files, platform::TCursorList &cursors);
 
     TFormMain *m_main;
-    QPlainTextEdit *m_memo = nullptr;
+    TPlainTextEdit *m_memo = nullptr;
     TMSeSkinSpeedButton *m_accept = nullptr;
     TMSeSkinSpeedButton *m_decline = nullptr;
 };
