@@ -72,7 +72,7 @@ TEST(TitulFields, fieldsAtTheirDefaults_areNotStored_soNextYearStartsWithItsOwn)
 
     f.Year = "2024";
     core::WriteTitulFields(store, f, 2026);
-    EXPECT_EQ(store.ReadString("TitulYear"), "2024");
+    EXPECT_EQ(store.ReadText("TitulYear"), "2024");
     f.Year = "2026";
     core::WriteTitulFields(store, f, 2026);
     EXPECT_FALSE(store.ValueExists("TitulYear"));

@@ -133,7 +133,7 @@ TEST(TitulLayout, supervisorColumnHeight_hasOneLineMoreThanItsText) {
     EXPECT_EQ(s.Height, (500 / 200 + 2) * 18);
     EXPECT_EQ(Joined(s.Lines), s.Caption);
     for (const std::string &line : s.Lines)
-        EXPECT_LE(static_cast<int>(line.size()) * 12, 200);
+        EXPECT_LE(titul_test::Chars(line) * 12, 200);
 }
 
 TEST(TitulLayout, longTitle_wrapsIntoCentredLinesWithinThePageLess230) {
@@ -170,7 +170,7 @@ TEST(TitulLayout, longTitle_wrapsIntoCentredLinesWithinThePageLess230) {
         EXPECT_EQ(t.Lines.size(), c.lines);
         EXPECT_EQ(t.Height, static_cast<int>(c.lines) * 27);
         for (const std::string &line : t.Lines)
-            EXPECT_LE(static_cast<int>(line.size()) * 18, 564);
+            EXPECT_LE(titul_test::Chars(line) * 18, 564);
         if (c.title.find(' ') != std::string::npos)
             EXPECT_EQ(Joined(t.Lines), c.title);
         else

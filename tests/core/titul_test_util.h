@@ -18,13 +18,18 @@ inline std::string U(const std::string &cp1251) {
     return core::Cp1251ToUtf8(cp1251);
 }
 
+// Characters of a UTF-8 text.
+inline int Chars(std::string_view text) {
+    int characters = 0;
+    for (std::size_t i = 0; i < text.size(); i += core::Utf8CharSize(text, i))
+        ++characters;
+    return characters;
+}
+
 class TFakeMetrics : public core::TFontMetrics {
 public:
     int TextWidth(const core::TReportFont &font, std::string_view text) const override {
-        int characters = 0;
-        for (std::size_t i = 0; i < text.size(); i += core::Utf8CharSize(text, i))
-            ++characters;
-        return characters * font.Size;
+        return Chars(text) * font.Size;
     }
     int TextHeight(const core::TReportFont &font) const override { return font.Size * 3 / 2; }
 };

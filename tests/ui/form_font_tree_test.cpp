@@ -295,10 +295,9 @@ TEST(FormFontTree, typedSizeAndSpin_changeTheSizeWithinTheirLimits) {
         QLineEdit *size = f.Size();
         size->setFocus();
         size->selectAll();
-        const int before = f.tree.font().pointSize();
         QTest::keyClicks(size, QStringLiteral("4"));
         EXPECT_EQ(size->text(), QStringLiteral("4"));
-        EXPECT_EQ(f.tree.font().pointSize(), before) << "a size out of range waits for its commit";
+        EXPECT_EQ(f.tree.font().pointSize(), 10) << "a size out of range waits for its commit";
         QTest::keyClick(size, Qt::Key_Tab);
         EXPECT_EQ(size->text(), QStringLiteral("6"));
         EXPECT_EQ(f.tree.font().pointSize(), 6);
@@ -341,8 +340,9 @@ TEST(FormFontTree, sizeTypedKeyByKey_isTheSizeTyped_andEnterCommitsIt) {
             size->selectAll();
             QTest::keyClicks(size, c.typed);
             EXPECT_EQ(size->text(), c.typed);
-            if (c.stored == c.typed.toInt())
+            if (c.stored == c.typed.toInt()) {
                 EXPECT_EQ(f.tree.font().pointSize(), c.stored) << "a size in range shows at once";
+            }
             QTest::keyClick(size, Qt::Key_Return);
         });
         EXPECT_EQ(result, ui::TMSForm::mrOk);

@@ -184,28 +184,32 @@ TEST(MainWindow, helpFromAModalWindow_comesUpAboveItAndTakesInput_thePreviewsAtT
 
     struct Case {
         const char *name;
+        const char *window;         // its class
         std::function<void()> open; // runs the modal window until it is closed
         QString topic;
     };
     const Case cases[] = {
-        {"the search window", [w] { w->ExecuteCommand("showfind"); }, QString()},
-        {"the comment window", [w] { w->CommentForm()->Edit({}); }, QString()},
-        {"the print preview", [w] { w->TextOutput()->Preview(w->TextWindows()->ActiveWindow()); },
+        {"the search window", "ui::TFormSearch", [w] { w->ExecuteCommand("showfind"); }, QString()},
+        {"the comment window", "ui::TCommentForm", [w] { w->CommentForm()->Edit({}); }, QString()},
+        {"the print preview", "ui::TPreviewForm", [w] { w->TextOutput()->Preview(w->TextWindows()->ActiveWindow()); },
          QStringLiteral("print")},
-        {"the title page wizard", [w] { w->TitulWizard()->ShowModal(); }, QStringLiteral("print")},
+        {"the title page wizard", "ui::TTitulWizard", [w] { w->TitulWizard()->ShowModal(); }, QStringLiteral("print")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         bool checked = false;
-        QTimer::singleShot(0, w, [&] {
-            QWidget *modal = nullptr;
-            ASSERT_TRUE(QTest::qWaitFor([&] {
-                modal = QApplication::activeModalWidget();
-                return modal && modal->isVisible();
-            }));
+        // Looked at on every turn of whichever loop runs: the preview formats under a status window
+        // of its own before it shows.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, w, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || !modal->inherits(c.window))
+                return;
+            poll.stop();
             QWidget *focus = modal->focusWidget() ? modal->focusWidget() : modal;
             QTest::keyClick(focus, Qt::Key_F1);
             auto *help = qobject_cast<QTextBrowser *>(w->HelpWindow());
+            checked = true;
             ASSERT_TRUE(help);
             EXPECT_TRUE(help->isVisible());
             ASSERT_TRUE(help->windowHandle());
@@ -217,9 +221,10 @@ TEST(MainWindow, helpFromAModalWindow_comesUpAboveItAndTakesInput_thePreviewsAtT
             EXPECT_GT(help->verticalScrollBar()->value(), 0) << "the help takes input";
             help->close();
             modal->close();
-            checked = true;
         });
+        poll.start(0);
         c.open();
+        poll.stop();
         EXPECT_TRUE(checked);
         EXPECT_FALSE(QApplication::activeModalWidget());
     }
