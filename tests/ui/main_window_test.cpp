@@ -112,6 +112,7 @@ TEST(MainWindow, f1AnywhereInTheWindow_runsShowHelp_andTheHelpWindowClosesAtExit
 }
 
 TEST(MainWindow, textShortcuts_actOnTheShownTextWhereverTheFocusIsInTheWindow) {
+    TestApp();
     ReaderRun r;
     ASSERT_EQ(r.StartFolder(QStringLiteral(QM_SAMPLE_PROGRAM_DIR)), ui::TStartup::TStatus::Running);
     ui::TFormMain *w = r.startup->MainWindow();
@@ -173,6 +174,7 @@ TEST(MainWindow, textShortcuts_actOnTheShownTextWhereverTheFocusIsInTheWindow) {
 }
 
 TEST(MainWindow, helpFromAModalWindow_comesUpAboveItAndTakesInput_thePreviewsAtThePrintingTopic) {
+    TestApp();
     ReaderRun r;
     ASSERT_EQ(r.StartFolder(QStringLiteral(QM_SAMPLE_PROGRAM_DIR)), ui::TStartup::TStatus::Running);
     ui::TFormMain *w = r.startup->MainWindow();
