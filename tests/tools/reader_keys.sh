@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2034  # variables read by the checks, which are strings evaluated by check
 # The reader on the sample collection driven with mouse and keys on a virtual display: a paste
 # into the comment window with nothing on the clipboard leaves the reader running and the typed
 # text in place.
