@@ -62,6 +62,17 @@ std::optional<bool> TQtSettingsStore::ReadBool(const std::string &name) const {
     return std::nullopt;
 }
 
+std::optional<std::string> TQtSettingsStore::ReadText(const std::string &name) const {
+    const QVariant v = Value(name);
+    if (v.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return v.toString().toStdString();
+}
+
+bool TQtSettingsStore::WriteText(const std::string &name, const std::string &utf8) {
+    return Write(name, QString::fromStdString(utf8));
+}
+
 bool TQtSettingsStore::Write(const std::string &name, const QVariant &value) {
     m_settings->setValue(Key(name), value);
     return m_settings->status() == QSettings::NoError && m_settings->isWritable();

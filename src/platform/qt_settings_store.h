@@ -20,6 +20,9 @@ public:
     bool WriteInteger(const std::string &name, int value) override;
     bool WriteString(const std::string &name, const std::string &value) override;
     bool WriteBool(const std::string &name, bool value) override;
+    // QSettings keeps Unicode strings: a text keeps every character.
+    std::optional<std::string> ReadText(const std::string &name) const override;
+    bool WriteText(const std::string &name, const std::string &utf8) override;
     bool DeleteValue(const std::string &name) override;
     bool ValueExists(const std::string &name) const override;
 

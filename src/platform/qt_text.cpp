@@ -49,4 +49,8 @@ std::filesystem::path FsPath(const QString &path) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
+std::string UpperUtf8(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toUpper().toStdString();
+}
+
 } // namespace platform

@@ -8,6 +8,9 @@
 
 namespace platform {
 
+// Capitals of a UTF-8 text by the platform's letter case (any script).
+std::string UpperUtf8(std::string_view utf8);
+
 QString FromCp1251(std::string_view bytes);
 // Characters without a Windows-1251 byte become '?'.
 std::string ToCp1251(const QString &text);

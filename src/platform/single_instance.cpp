@@ -2,6 +2,11 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QStandardPaths>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace platform {
 
@@ -11,8 +16,23 @@ QString TSingleInstance::Key(const QString &title) {
     return QStringLiteral("quillmark-") + QString::fromLatin1(hash);
 }
 
+QString TSingleInstance::UserFilePath(const QString &name) {
+#ifdef Q_OS_UNIX
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty())
+        return QDir(runtime).filePath(name);
+    const QString user = QString::number(getuid());
+#else
+    const QString user = qEnvironmentVariable("USERNAME");
+#endif
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString named =
+        dot < 0 ? name + QLatin1Char('-') + user : name.left(dot) + QLatin1Char('-') + user + name.mid(dot);
+    return QDir(QDir::tempPath()).filePath(named);
+}
+
 TSingleInstance::TSingleInstance(const QString &title) {
-    m_path = QDir(QDir::tempPath()).filePath(Key(title) + QStringLiteral(".lock"));
+    m_path = UserFilePath(Key(title) + QStringLiteral(".lock"));
     m_lock = std::make_unique<QLockFile>(m_path);
     // Only a dead owner makes a lock stale; a live one is never broken by age.
     m_lock->setStaleLockTime(0);

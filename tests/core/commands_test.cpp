@@ -65,6 +65,30 @@ TEST(GeneralOptions, firstRun_givesTheDefaults_andWritesThePairsAsMinusOneZero) 
     EXPECT_EQ(store.ReadInteger("DefFontSize"), 12);
 }
 
+TEST(GeneralOptions, storedFontSize_isHeldToTheTextWindowsRange) {
+    struct Case {
+        const char *name;
+        int stored;
+        int expected;
+    } const cases[] = {
+        {"the largest integer", 2147483647, 48},
+        {"49", 49, 48},
+        {"48 stays", 48, 48},
+        {"8 stays", 8, 8},
+        {"7", 7, 8},
+        {"0", 0, 8},
+        {"negative", -2147483647 - 1, 8},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        core::TMemorySettingsStore store;
+        store.WriteInteger("DefFontSize", c.stored);
+        core::TGeneralOptions o;
+        core::ReadGeneralOptions(store, o);
+        EXPECT_EQ(o.DefFontSize, c.expected);
+    }
+}
+
 TEST(GeneralOptions, savedWindowPairs_areReadOnlyWithStartLastWin) {
     for (bool on : {false, true}) {
         SCOPED_TRACE(on);

@@ -381,6 +381,34 @@ TEST_F(SearchWindow, settings_keptOnlyWithStartLastWin_andReadThroughTheRules) {
     EXPECT_TRUE(third.Controls().CyclicEnabled);
 }
 
+TEST_F(SearchWindow, settingsStoredAsIntegersZeroAndOne_readAsOffAndOn) {
+    // Settings brought over from a store that keeps yes/no as 4-byte integers.
+    core::TMemorySettingsStore store;
+    for (const char *on : {"CaseSens", "WholeWord", "CircleSch", "cWannaAnd", "bDescT"})
+        store.WriteInteger(on, 1);
+    store.WriteInteger("bAllT", 0);
+    store.WriteInteger("bAll", 0);
+    TFakeWindow otherWindow;
+    core::TSearchWindowModel next(folder, otherWindow);
+    next.ReadSettings(store, true);
+    EXPECT_TRUE(next.Controls().MatchCase);
+    EXPECT_TRUE(next.Controls().WholeWord);
+    EXPECT_TRUE(next.Controls().Cyclic);
+    EXPECT_EQ(next.Controls().Mode, TSearchMode::AllWords);
+    EXPECT_TRUE(next.Controls().ScopeContents);
+    EXPECT_FALSE(next.Controls().ScopeAllTexts) << "0 is off, not missing: the default (on) does not come back";
+    EXPECT_FALSE(next.Controls().ScopeActiveText);
+    EXPECT_EQ(next.Request().Scope, core::kScopeContents);
+
+    EXPECT_EQ(core::ReadFlag(store, "bAllT"), false);
+    store.WriteString("bAllT", "1");
+    EXPECT_EQ(core::ReadFlag(store, "bAllT"), std::nullopt) << "text is of another type";
+    store.WriteInteger("bAllT", 2);
+    EXPECT_EQ(core::ReadFlag(store, "bAllT"), std::nullopt);
+    store.WriteBool("bAllT", true);
+    EXPECT_EQ(core::ReadFlag(store, "bAllT"), true);
+}
+
 TEST_F(SearchWindow, secondEnterWhileASearchRuns_isIgnored) {
     Type("мир");
     int nested = 0;

@@ -433,6 +433,25 @@ TEST(RestoredBounds, clampsLeftAndTop) {
     }
 }
 
+TEST(RestoredBounds, sizesLargerThanTheScreen_becomeTheScreens) {
+    struct Case {
+        const char *name;
+        int width, height;
+        int expectedWidth, expectedHeight;
+    } const cases[] = {
+        {"inside the screen stays", 640, 480, 640, 480},
+        {"20000 wide", 20000, 480, 1024, 480},
+        {"the largest integers", 2147483647, 2147483647, 1024, 768},
+        {"the screen's own size stays", 1024, 768, 1024, 768},
+        {"negative sizes become empty", -2147483647 - 1, -5, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        core::TSavedPlacement saved{10, 20, c.width, c.height, 0};
+        EXPECT_EQ(core::RestoredBounds(saved, 1024, 768), (core::TBounds{10, 20, c.expectedWidth, c.expectedHeight}));
+    }
+}
+
 TEST(RestoredBounds, anyMissingValue_centresInstead) {
     const core::TSavedPlacement full{10, 20, 640, 480, 1};
     ASSERT_TRUE(core::RestoredBounds(full, 1024, 768).has_value());

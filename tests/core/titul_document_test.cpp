@@ -12,8 +12,8 @@
 
 namespace {
 
+using titul_test::T;
 using titul_test::U;
-using titul_test::W;
 
 TEST(TitulManName, FormatName_table) {
     struct Case {
@@ -37,9 +37,9 @@ TEST(TitulManName, FormatName_table) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         core::TManName man(core::slStudent, 12);
-        man.SetNameParts(W(c.surname), W(c.first), std::string(), W(c.patronymic));
-        EXPECT_EQ(U(man.FormatName()), c.result);
-        EXPECT_EQ(U(man.Text), c.text);
+        man.SetNameParts(T(c.surname), T(c.first), std::string(), T(c.patronymic));
+        EXPECT_EQ(T(man.FormatName()), c.result);
+        EXPECT_EQ(T(man.Text), c.text);
     }
 }
 
@@ -101,36 +101,36 @@ TEST(TitulYear, emptyText_keepsTheLastValidYear) {
 
 core::TTitulFields Filled() {
     core::TTitulFields f = core::TTitulFields::Defaults(2024);
-    f.Ministry = W("Министерство образования и науки");
-    f.NameVUS = W("Северный государственный университет");
-    f.Depart = W("Кафедра истории");
-    f.City = W("Архангельск");
-    f.WorkName = W("Реформы Петра Первого");
-    f.MFN = W("Смирнова");
-    f.MLN = W("анна");
-    f.MSN = W("викторовна");
-    f.MDegree = W("доцент, к.и.н.");
-    f.FN = W("Иванов");
-    f.LN = W("Пётр");
-    f.SN = W("Сергеевич");
-    f.Fac = W("исторический");
-    f.Group = W("ИС-21");
+    f.Ministry = T("Министерство образования и науки");
+    f.NameVUS = T("Северный государственный университет");
+    f.Depart = T("Кафедра истории");
+    f.City = T("Архангельск");
+    f.WorkName = T("Реформы Петра Первого");
+    f.MFN = T("Смирнова");
+    f.MLN = T("анна");
+    f.MSN = T("викторовна");
+    f.MDegree = T("доцент, к.и.н.");
+    f.FN = T("Иванов");
+    f.LN = T("Пётр");
+    f.SN = T("Сергеевич");
+    f.Fac = T("исторический");
+    f.Group = T("ИС-21");
     return f;
 }
 
 TEST(TitulWorkDocument, Fill_givesEachSlotItsLine) {
     core::TWorkDocument doc;
     doc.Fill(Filled());
-    EXPECT_EQ(U(doc.Organisation.Text), "МИНИСТЕРСТВО ОБРАЗОВАНИЯ И НАУКИ");
-    EXPECT_EQ(U(doc.Institution.Text), "Северный государственный университет");
-    EXPECT_EQ(U(doc.Department.Text), "Кафедра истории");
-    EXPECT_EQ(U(doc.WorkType.Text), "Реферат");
-    EXPECT_EQ(U(doc.WorkTitle.Text), "Реформы Петра Первого");
-    EXPECT_EQ(U(doc.Student.Text), "Выполнил: Иванов П.С.");
-    EXPECT_EQ(U(doc.Faculty.Text), "Факультет исторический");
-    EXPECT_EQ(U(doc.Group.Text), "Группа ИС-21");
-    EXPECT_EQ(U(doc.Supervisor.Text), "Научный руководитель: доцент, к.и.н. Смирнова А.В.");
-    EXPECT_EQ(U(doc.City.Text), "Архангельск");
+    EXPECT_EQ(T(doc.Organisation.Text), "МИНИСТЕРСТВО ОБРАЗОВАНИЯ И НАУКИ");
+    EXPECT_EQ(T(doc.Institution.Text), "Северный государственный университет");
+    EXPECT_EQ(T(doc.Department.Text), "Кафедра истории");
+    EXPECT_EQ(T(doc.WorkType.Text), "Реферат");
+    EXPECT_EQ(T(doc.WorkTitle.Text), "Реформы Петра Первого");
+    EXPECT_EQ(T(doc.Student.Text), "Выполнил: Иванов П.С.");
+    EXPECT_EQ(T(doc.Faculty.Text), "Факультет исторический");
+    EXPECT_EQ(T(doc.Group.Text), "Группа ИС-21");
+    EXPECT_EQ(T(doc.Supervisor.Text), "Научный руководитель: доцент, к.и.н. Смирнова А.В.");
+    EXPECT_EQ(T(doc.City.Text), "Архангельск");
     EXPECT_EQ(doc.Year.Text, "2024");
     EXPECT_EQ(doc.Year.Year, 2024);
 
@@ -149,9 +149,9 @@ TEST(TitulWorkDocument, Fill_givesEachSlotItsLine) {
 TEST(TitulWorkDocument, organisationIsUpperCasedWhateverTheCase) {
     core::TWorkDocument doc;
     core::TTitulFields f = Filled();
-    f.Ministry = W("мИнИсТеРсТвО образования, Ёлкино (Ministry of Education)");
+    f.Ministry = T("мИнИсТеРсТвО образования, Ёлкино (Ministry of Education)");
     doc.Fill(f);
-    EXPECT_EQ(U(doc.Organisation.Text), "МИНИСТЕРСТВО ОБРАЗОВАНИЯ, ЁЛКИНО (MINISTRY OF EDUCATION)");
+    EXPECT_EQ(T(doc.Organisation.Text), "МИНИСТЕРСТВО ОБРАЗОВАНИЯ, ЁЛКИНО (MINISTRY OF EDUCATION)");
 }
 
 TEST(TitulWorkDocument, supervisorLine_table) {
@@ -172,13 +172,13 @@ TEST(TitulWorkDocument, supervisorLine_table) {
         SCOPED_TRACE(c.name);
         core::TTitulFields f = Filled();
         f.Master = c.master;
-        f.MFN = W(c.surname);
-        f.MLN = W(c.first);
-        f.MSN = W(c.patronymic);
-        f.MDegree = W(c.degree);
+        f.MFN = T(c.surname);
+        f.MLN = T(c.first);
+        f.MSN = T(c.patronymic);
+        f.MDegree = T(c.degree);
         core::TWorkDocument doc;
         doc.Fill(f);
-        EXPECT_EQ(U(doc.Supervisor.Text), c.text);
+        EXPECT_EQ(T(doc.Supervisor.Text), c.text);
         if (std::string(c.text) == " ") {
             EXPECT_EQ(doc.Supervisor.Surname, " ");
         }
@@ -187,11 +187,11 @@ TEST(TitulWorkDocument, supervisorLine_table) {
 
 TEST(TitulWorkDocument, groupLineStartsWithTheChosenCaption) {
     core::TTitulFields f = Filled();
-    f.GroupCaption = W("Класс");
-    f.Group = W("11 \"Б\"");
+    f.GroupCaption = T("Класс");
+    f.Group = T("11 \"Б\"");
     core::TWorkDocument doc;
     doc.Fill(f);
-    EXPECT_EQ(U(doc.Group.Text), "Класс 11 \"Б\"");
+    EXPECT_EQ(T(doc.Group.Text), "Класс 11 \"Б\"");
 }
 
 TEST(TitulWorkDocument, emptyFacultyGivesAnEmptyLine_andStudentWithoutNameSaysSo) {
@@ -203,20 +203,20 @@ TEST(TitulWorkDocument, emptyFacultyGivesAnEmptyLine_andStudentWithoutNameSaysSo
     core::TWorkDocument doc;
     doc.Fill(f);
     EXPECT_EQ(doc.Faculty.Text, "");
-    EXPECT_EQ(U(doc.Student.Text), "Выполнил: Нет имени.");
+    EXPECT_EQ(T(doc.Student.Text), "Выполнил: Нет имени.");
 }
 
 TEST(TitulWorkDocument, badYearThrowsAfterTheOtherLinesAreFilled_emptyYearKeepsTheLastOne) {
     core::TWorkDocument doc;
     doc.Fill(Filled());
     core::TTitulFields f = Filled();
-    f.City = W("Вологда");
+    f.City = T("Вологда");
     f.Year = "";
     doc.Fill(f);
     EXPECT_EQ(doc.Year.Text, "2024");
     f.Year = "two";
     EXPECT_THROW(doc.Fill(f), core::ETitulError);
-    EXPECT_EQ(U(doc.City.Text), "Вологда");
+    EXPECT_EQ(T(doc.City.Text), "Вологда");
 }
 
 TEST(TitulWorkDocument, BuildTitlePage_handsOneLaidOutReportToThePreview) {
@@ -232,7 +232,7 @@ TEST(TitulWorkDocument, BuildTitlePage_handsOneLaidOutReportToThePreview) {
         EXPECT_EQ(report.Margins.Top, 100);
         EXPECT_EQ(report.Margins.Bottom, 100);
         const auto &labels = report.Labels();
-        EXPECT_EQ(U(labels[core::slStudent].Caption), "Выполнил: Иванов П.С.");
+        EXPECT_EQ(T(labels[core::slStudent].Caption), "Выполнил: Иванов П.С.");
         EXPECT_EQ(labels[core::slWorkTitle].Font, (core::TReportFont{"Arial", 18, true, 0}));
         EXPECT_EQ(labels[core::slOrganisation].Top, 70);
     });
@@ -240,3 +240,36 @@ TEST(TitulWorkDocument, BuildTitlePage_handsOneLaidOutReportToThePreview) {
 }
 
 } // namespace
+
+TEST(WorkDocument, lettersOutsideWindows1251_reachTheReportAsTyped_andLongWordsBreakBetweenLetters) {
+    core::TTitulFields f = core::TTitulFields::Defaults(2024);
+    f.Ministry = T("Министерство, école");
+    f.FN = T("Müller");
+    f.LN = T("Éva");
+    f.SN = T("Әлия");
+    f.City = T("Өскемен");
+    std::string word;
+    for (int i = 0; i < 60; ++i)
+        word += T("Ә");
+    f.WorkName = word;
+    core::TWorkDocument doc;
+    doc.Fill(f);
+    EXPECT_EQ(doc.Organisation.Text, T("МИНИСТЕРСТВО, éCOLE")) << "core's own capitals: the letters it knows";
+    EXPECT_EQ(doc.Student.Text, T("Выполнил: Müller É.Ә."));
+
+    const titul_test::TFakeMetrics metrics;
+    const core::TNoWord report = doc.MakeReport(metrics, titul_test::kPageWidth, titul_test::kPageHeight);
+    const auto &labels = report.Labels();
+    EXPECT_EQ(labels[core::slCity].Caption, T("Өскемен"));
+    EXPECT_EQ(labels[core::slStudent].Caption, T("Выполнил: Müller É.Ә."));
+    const auto &title = labels[core::slWorkTitle].Lines;
+    ASSERT_GT(title.size(), 1u);
+    std::string joined;
+    for (const std::string &line : title) {
+        for (std::size_t i = 0; i < line.size(); i += core::Utf8CharSize(line, i))
+            ASSERT_FALSE(core::Utf8CharSize(line, i) == 1 && static_cast<unsigned char>(line[i]) >= 0x80)
+                << "a line cut inside a letter";
+        joined += line;
+    }
+    EXPECT_EQ(joined, word);
+}

@@ -8,55 +8,55 @@
 
 namespace {
 
+using titul_test::T;
 using titul_test::U;
-using titul_test::W;
 
 TEST(TitulFields, Defaults) {
     const core::TTitulFields f = core::TTitulFields::Defaults(2025);
-    EXPECT_EQ(U(f.Ministry), "Министерство образования Российской Федерации");
+    EXPECT_EQ(T(f.Ministry), "Министерство образования Российской Федерации");
     EXPECT_EQ(f.NameVUS, "");
-    EXPECT_EQ(U(f.Depart), "Кафедра");
+    EXPECT_EQ(T(f.Depart), "Кафедра");
     EXPECT_EQ(f.City, "");
     EXPECT_EQ(f.Year, "2025");
-    EXPECT_EQ(U(f.WorkType), "Реферат");
+    EXPECT_EQ(T(f.WorkType), "Реферат");
     EXPECT_EQ(f.WorkName, "");
     EXPECT_TRUE(f.Master);
-    EXPECT_EQ(U(f.GroupCaption), "Группа");
+    EXPECT_EQ(T(f.GroupCaption), "Группа");
     for (const std::string *s : {&f.MFN, &f.MLN, &f.MSN, &f.MDegree, &f.FN, &f.LN, &f.SN, &f.Fac, &f.Group})
         EXPECT_EQ(*s, "");
     ASSERT_EQ(core::WorkTypeNames().size(), 4u);
-    EXPECT_EQ(U(core::WorkTypeNames()[3]), "Курсовая работа");
+    EXPECT_EQ(T(core::WorkTypeNames()[3]), "Курсовая работа");
     ASSERT_EQ(core::GroupCaptionNames().size(), 2u);
-    EXPECT_EQ(U(core::GroupCaptionNames()[1]), "Класс");
+    EXPECT_EQ(T(core::GroupCaptionNames()[1]), "Класс");
 }
 
 core::TTitulFields Entered() {
     core::TTitulFields f = core::TTitulFields::Defaults(2025);
-    f.Ministry = W("Министерство просвещения");
-    f.NameVUS = W("Школа № 5");
-    f.Depart = W("Кафедра физики");
-    f.City = W("Тверь");
+    f.Ministry = T("Министерство просвещения");
+    f.NameVUS = T("Школа № 5");
+    f.Depart = T("Кафедра физики");
+    f.City = T("Тверь");
     f.Year = "2026";
-    f.WorkType = W("Доклад");
-    f.WorkName = W("Закон Ома");
-    f.MFN = W("Орлова");
-    f.MLN = W("Вера");
-    f.MSN = W("Ильинична");
-    f.MDegree = W("учитель");
+    f.WorkType = T("Доклад");
+    f.WorkName = T("Закон Ома");
+    f.MFN = T("Орлова");
+    f.MLN = T("Вера");
+    f.MSN = T("Ильинична");
+    f.MDegree = T("учитель");
     f.Master = false;
-    f.FN = W("Зайцев");
-    f.LN = W("Олег");
-    f.SN = W("Юрьевич");
-    f.Fac = W("естественный");
-    f.GroupCaption = W("Класс");
-    f.Group = W("9Б");
+    f.FN = T("Зайцев");
+    f.LN = T("Олег");
+    f.SN = T("Юрьевич");
+    f.Fac = T("естественный");
+    f.GroupCaption = T("Класс");
+    f.Group = T("9Б");
     return f;
 }
 
 TEST(TitulFields, writtenValues_readBackIntoANewRun) {
     core::TMemorySettingsStore store;
     ASSERT_TRUE(core::WriteTitulFields(store, Entered(), 2025));
-    EXPECT_EQ(U(*store.ReadString("TitulCity")), "Тверь");
+    EXPECT_EQ(store.ReadText("TitulCity"), "Тверь");
     EXPECT_EQ(store.ReadBool("TitulMaster"), false);
 
     core::TTitulFields read = core::TTitulFields::Defaults(2025);
@@ -72,7 +72,7 @@ TEST(TitulFields, fieldsAtTheirDefaults_areNotStored_soNextYearStartsWithItsOwn)
 
     f.Year = "2024";
     core::WriteTitulFields(store, f, 2026);
-    EXPECT_EQ(store.ReadString("TitulYear"), "2024");
+    EXPECT_EQ(store.ReadText("TitulYear"), "2024");
     f.Year = "2026";
     core::WriteTitulFields(store, f, 2026);
     EXPECT_FALSE(store.ValueExists("TitulYear"));
@@ -90,11 +90,11 @@ TEST(TitulFields, missingOrMistypedValues_keepTheDefaults) {
     core::TMemorySettingsStore store;
     store.WriteInteger("TitulCity", 5);
     store.WriteString("TitulMaster", "no");
-    store.WriteString("TitulFN", W("Зайцев"));
+    store.WriteString("TitulFN", core::Utf8ToCp1251("Зайцев")); // as an earlier run stored it
     core::TTitulFields read = core::TTitulFields::Defaults(2025);
     core::ReadTitulFields(store, read);
     core::TTitulFields expected = core::TTitulFields::Defaults(2025);
-    expected.FN = W("Зайцев");
+    expected.FN = T("Зайцев");
     EXPECT_EQ(read, expected);
 }
 

@@ -14,21 +14,21 @@ namespace {
 
 using titul_test::kPageHeight;
 using titul_test::kPageWidth;
+using titul_test::T;
 using titul_test::U;
-using titul_test::W;
 
 core::TTitulFields Fields() {
     core::TTitulFields f = core::TTitulFields::Defaults(2024);
-    f.Ministry = W("Министерство образования"); // 24 characters
-    f.NameVUS = W("Северный университет");      // 20
-    f.Depart = W("Кафедра истории");            // 15
-    f.WorkName = W("Реформы Петра Первого");    // 21
-    f.FN = W("Иванов");                         // "Выполнил: Иванов П.С." 21
-    f.LN = W("Пётр");
-    f.SN = W("Сергеевич");
-    f.Fac = W("исторический"); // "Факультет исторический" 22
-    f.Group = W("ИС-21");      // "Группа ИС-21" 12
-    f.City = W("Архангельск"); // 11
+    f.Ministry = T("Министерство образования"); // 24 characters
+    f.NameVUS = T("Северный университет");      // 20
+    f.Depart = T("Кафедра истории");            // 15
+    f.WorkName = T("Реформы Петра Первого");    // 21
+    f.FN = T("Иванов");                         // "Выполнил: Иванов П.С." 21
+    f.LN = T("Пётр");
+    f.SN = T("Сергеевич");
+    f.Fac = T("исторический"); // "Факультет исторический" 22
+    f.Group = T("ИС-21");      // "Группа ИС-21" 12
+    f.City = T("Архангельск"); // 11
     return f;
 }
 
@@ -87,8 +87,8 @@ TEST(TitulLayout, filledPage_placesEverySlotByItsRule) {
         EXPECT_EQ(l.Font.Color, 0u);
         EXPECT_EQ(l.LineHeight, l.Font.Size * 3 / 2);
     }
-    EXPECT_EQ(U(r[core::slOrganisation].Caption), "МИНИСТЕРСТВО ОБРАЗОВАНИЯ");
-    EXPECT_EQ(r[core::slStudent].Lines, (std::vector<std::string>{W("Выполнил: Иванов"), W("П.С.")}));
+    EXPECT_EQ(T(r[core::slOrganisation].Caption), "МИНИСТЕРСТВО ОБРАЗОВАНИЯ");
+    EXPECT_EQ(r[core::slStudent].Lines, (std::vector<std::string>{T("Выполнил: Иванов"), T("П.С.")}));
     EXPECT_TRUE(r[core::slStudent].WordWrap);
     EXPECT_FALSE(r[core::slStudent].AutoSize);
     EXPECT_TRUE(r[core::slCity].AutoSize);
@@ -118,22 +118,22 @@ TEST(TitulLayout, checkedSupervisorBoxWithNothingEntered_printsNoSupervisorLine)
         printed += line;
     EXPECT_EQ(printed.find_first_not_of(' '), std::string::npos);
     for (const core::TNoWordParagraph &l : r.labels)
-        EXPECT_EQ(U(l.Caption).find("Научный руководитель"), std::string::npos);
+        EXPECT_EQ(T(l.Caption).find("Научный руководитель"), std::string::npos);
 }
 
 TEST(TitulLayout, supervisorColumnHeight_hasOneLineMoreThanItsText) {
     core::TTitulFields f = Fields();
-    f.MFN = W("Смирнова");
-    f.MLN = W("Анна");
-    f.MSN = W("Викторовна");
-    f.MDegree = W("доцент");
+    f.MFN = T("Смирнова");
+    f.MLN = T("Анна");
+    f.MSN = T("Викторовна");
+    f.MDegree = T("доцент");
     const Report r(f);
     const core::TNoWordParagraph &s = r[core::slSupervisor];
     // "Научный руководитель: доцент Смирнова А.В." is 42 characters: 504 wide, n = 499.
     EXPECT_EQ(s.Height, (500 / 200 + 2) * 18);
     EXPECT_EQ(Joined(s.Lines), s.Caption);
     for (const std::string &line : s.Lines)
-        EXPECT_LE(static_cast<int>(line.size()) * 12, 200);
+        EXPECT_LE(titul_test::Chars(line) * 12, 200);
 }
 
 TEST(TitulLayout, longTitle_wrapsIntoCentredLinesWithinThePageLess230) {
@@ -142,11 +142,11 @@ TEST(TitulLayout, longTitle_wrapsIntoCentredLinesWithinThePageLess230) {
         std::string title;
         size_t lines;
     };
-    const std::string word9 = W("Абвгдежзи");
+    const std::string word9 = T("Абвгдежзи");
     std::string tenWords;
     for (int i = 0; i < 10; ++i)
         tenWords += (i ? " " : "") + word9;
-    const std::string word16 = W("Абвгдежзийклмноп");
+    const std::string word16 = T("Абвгдежзийклмноп");
     const std::string fourLong = word16 + " " + word16 + " " + word16 + " " + word16;
     const Case cases[] = {
         // 99 characters, 1782 wide: (1781 div 564) + 1 = 4 lines of at most 3 words.
@@ -170,7 +170,7 @@ TEST(TitulLayout, longTitle_wrapsIntoCentredLinesWithinThePageLess230) {
         EXPECT_EQ(t.Lines.size(), c.lines);
         EXPECT_EQ(t.Height, static_cast<int>(c.lines) * 27);
         for (const std::string &line : t.Lines)
-            EXPECT_LE(static_cast<int>(line.size()) * 18, 564);
+            EXPECT_LE(titul_test::Chars(line) * 18, 564);
         if (c.title.find(' ') != std::string::npos)
             EXPECT_EQ(Joined(t.Lines), c.title);
         else
@@ -193,7 +193,7 @@ TEST(TitulLayout, emptyTitle_takesOneLine) {
 TEST(TitulLayout, centredLineWiderThanTheTitleWidth_wrapsInsteadOfLeavingThePaper) {
     core::TTitulFields f = Fields();
     // 60 characters at 14 points: 840 wide, more than the paper.
-    f.NameVUS = W("Государственный университет имени академика Ивана Петровича");
+    f.NameVUS = T("Государственный университет имени академика Ивана Петровича");
     const Report r(f);
     const core::TNoWordParagraph &l = r[core::slInstitution];
     EXPECT_EQ(l.Width, 564);
@@ -207,11 +207,11 @@ TEST(TitulLayout, centredLineWiderThanTheTitleWidth_wrapsInsteadOfLeavingThePape
 
 TEST(TitulLayout, classChosen_groupLineStartsWithIt) {
     core::TTitulFields f = Fields();
-    f.GroupCaption = W("Класс");
-    f.Group = W("10А");
+    f.GroupCaption = T("Класс");
+    f.Group = T("10А");
     const Report r(f);
-    EXPECT_EQ(U(r[core::slGroup].Caption), "Класс 10А");
-    EXPECT_EQ(U(r[core::slGroup].Lines.at(0)), "Класс 10А");
+    EXPECT_EQ(T(r[core::slGroup].Caption), "Класс 10А");
+    EXPECT_EQ(T(r[core::slGroup].Lines.at(0)), "Класс 10А");
 }
 
 TEST(TitulLayout, anotherPageAndMargins_moveTheColumnAndTheTitleWidth) {

@@ -9,17 +9,27 @@
 
 namespace titul_test {
 
-inline std::string W(const char *utf8) {
-    return core::Utf8ToCp1251(utf8);
+// A text of the title page: UTF-8, as the wizard hands it over.
+inline std::string T(const std::string &utf8) {
+    return utf8;
 }
+// A message of the title page's errors (Windows-1251, as core's messages are) in UTF-8.
 inline std::string U(const std::string &cp1251) {
     return core::Cp1251ToUtf8(cp1251);
+}
+
+// Characters of a UTF-8 text.
+inline int Chars(std::string_view text) {
+    int characters = 0;
+    for (std::size_t i = 0; i < text.size(); i += core::Utf8CharSize(text, i))
+        ++characters;
+    return characters;
 }
 
 class TFakeMetrics : public core::TFontMetrics {
 public:
     int TextWidth(const core::TReportFont &font, std::string_view text) const override {
-        return static_cast<int>(text.size()) * font.Size;
+        return Chars(text) * font.Size;
     }
     int TextHeight(const core::TReportFont &font) const override { return font.Size * 3 / 2; }
 };

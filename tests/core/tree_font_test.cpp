@@ -209,6 +209,10 @@ TEST(TreeFontRead, malformedValues_keepTheirDefaultsOneByOne) {
         {"preview stored as text", [](auto &s) { s.WriteString(N("Preview"), "false"); }, [](auto &) {}},
         {"a value of another target is not read", [](auto &s) { s.WriteInteger("TreePicturesFontSize", 20); },
          [](auto &) {}},
+        {"a size of the largest integer is held to the field's largest",
+         [](auto &s) { s.WriteInteger(N("Size"), 2147483647); }, [](TTreeFontProperties &p) { p.FontSize = 72; }},
+        {"a size of 0 is held to the field's smallest", [](auto &s) { s.WriteInteger(N("Size"), 0); },
+         [](TTreeFontProperties &p) { p.FontSize = 6; }},
         {"one good value among bad ones",
          [](auto &s) {
              s.WriteString(N("Color"), "x");

@@ -21,26 +21,24 @@
 
 namespace {
 
-using viewertest::W;
-
 core::TTitulFields Filled() {
     core::TTitulFields f = core::TTitulFields::Defaults(2024);
-    f.NameVUS = W("Северный государственный университет");
-    f.Depart = W("Кафедра отечественной истории");
-    f.City = W("Архангельск");
-    f.WorkType = W("Курсовая работа");
-    f.WorkName = W("Реформы Петра Первого и их влияние на развитие государственного управления в России "
-                   "первой четверти XVIII века");
-    f.MFN = W("Смирнова");
-    f.MLN = W("Анна");
-    f.MSN = W("Викторовна");
-    f.MDegree = W("доцент, к.и.н.");
-    f.FN = W("Иванов");
-    f.LN = W("Пётр");
-    f.SN = W("Сергеевич");
-    f.Fac = W("исторический");
-    f.GroupCaption = W("Группа");
-    f.Group = W("ИС-21");
+    f.NameVUS = std::string("Северный государственный университет");
+    f.Depart = std::string("Кафедра отечественной истории");
+    f.City = std::string("Архангельск");
+    f.WorkType = std::string("Курсовая работа");
+    f.WorkName = std::string("Реформы Петра Первого и их влияние на развитие государственного управления в России "
+                             "первой четверти XVIII века");
+    f.MFN = std::string("Смирнова");
+    f.MLN = std::string("Анна");
+    f.MSN = std::string("Викторовна");
+    f.MDegree = std::string("доцент, к.и.н.");
+    f.FN = std::string("Иванов");
+    f.LN = std::string("Пётр");
+    f.SN = std::string("Сергеевич");
+    f.Fac = std::string("исторический");
+    f.GroupCaption = std::string("Группа");
+    f.Group = std::string("ИС-21");
     return f;
 }
 
@@ -81,7 +79,7 @@ TEST(ReportMetrics, measureAtThePrintersResolution_inReportPixels) {
     const platform::TReportMetrics onPrinter(printer);
     const platform::TReportMetrics onScreen(screen);
     const core::TReportFont font{"Arial", 12, true, 0};
-    const std::string text = W("Выполнил: Иванов П.С.");
+    const std::string text = std::string("Выполнил: Иванов П.С.");
     EXPECT_NEAR(onPrinter.TextWidth(font, text), onScreen.TextWidth(font, text), 2);
     EXPECT_NEAR(onPrinter.TextHeight(font), 12 * 96 / 72 * 1.15, 1.5);
     EXPECT_GT(onPrinter.TextWidth(font, text), onPrinter.TextWidth(core::TReportFont{"Arial", 12, false, 0}, text));

@@ -1,10 +1,13 @@
-// One reader per collection title; a lock of a dead process is taken over.
+// One reader per collection title and user; a lock of a dead process is taken over.
 #include "platform/single_instance.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -44,4 +47,35 @@ TEST(SingleInstance, lockOfADeadProcess_isTakenOver) {
     lock.close();
     platform::TSingleInstance next(title);
     EXPECT_TRUE(next.TryAcquire());
+}
+
+TEST(SingleInstance, theLockLivesInTheUsersRuntimeFolder_soAnotherUsersReaderRunsBesideIt) {
+    // Two users share the temporary folder but each has a runtime folder of their own.
+    QTemporaryDir sharedTemp, firstRuntime, secondRuntime;
+    for (const QTemporaryDir *d : {&firstRuntime, &secondRuntime})
+        QFile::setPermissions(d->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", sharedTemp.path().toUtf8());
+    const QString title = UniqueTitle();
+
+    qputenv("XDG_RUNTIME_DIR", firstRuntime.path().toUtf8());
+    platform::TSingleInstance first(title);
+    ASSERT_TRUE(first.TryAcquire());
+    EXPECT_EQ(QFileInfo(first.LockPath()).absolutePath(), QDir(firstRuntime.path()).absolutePath());
+    platform::TSingleInstance sameUser(title);
+    EXPECT_FALSE(sameUser.TryAcquire()) << "the same user's second reader is still refused";
+
+    qputenv("XDG_RUNTIME_DIR", secondRuntime.path().toUtf8());
+    platform::TSingleInstance otherUser(title);
+    EXPECT_TRUE(otherUser.TryAcquire());
+    EXPECT_TRUE(QDir(sharedTemp.path()).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        << "nothing of the lock lies in the shared temporary folder";
+
+    for (const auto &[name, value] : {std::pair{"TMPDIR", oldTemp}, std::pair{"XDG_RUNTIME_DIR", oldRuntime}}) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
 }

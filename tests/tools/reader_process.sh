@@ -30,6 +30,22 @@ done
 check "second instance ends with 0 while the first runs" '[ $second_rc -eq 0 ] && kill -0 $first 2>/dev/null'
 kill $first 2>/dev/null; wait $first 2>/dev/null
 
+# Another user of the machine shares the temporary folder but has a runtime folder of their own:
+# their reader of the same collection starts beside the first.
+wait_for() { for _ in $(seq 200); do eval "$1" && return 0; sleep 0.1; done; return 1; }
+mkdir -p "$tmp/shared" "$tmp/runA" "$tmp/runB" && chmod 700 "$tmp/runA" "$tmp/runB"
+TMPDIR=$tmp/shared XDG_RUNTIME_DIR=$tmp/runA QUILLMARK_STARTUP_PROBE=1 "$reader" "$tmp/coll" 2>"$tmp/a.err" &
+user_a=$!
+wait_for 'grep -q "quillmark: painted" "$tmp/a.err"'
+TMPDIR=$tmp/shared XDG_RUNTIME_DIR=$tmp/runB QUILLMARK_STARTUP_PROBE=1 "$reader" "$tmp/coll" 2>"$tmp/b.err" &
+user_b=$!
+check "another user's reader of the same collection starts" 'wait_for "grep -q \"quillmark: painted\" \"$tmp/b.err\""'
+check "beside the first one" 'kill -0 $user_a 2>/dev/null && kill -0 $user_b 2>/dev/null'
+TMPDIR=$tmp/shared XDG_RUNTIME_DIR=$tmp/runA timeout 10 "$reader" "$tmp/coll" 2>/dev/null
+again_rc=$?
+check "the first user's second start still ends at once with 0" '[ $again_rc -eq 0 ]'
+kill $user_a $user_b 2>/dev/null; wait $user_a $user_b 2>/dev/null
+
 mkdir -p "$tmp/damaged" "$tmp/empty"
 printf 'QM\xc5\x91\xa7\x51\x13\x4f\x9d\x2bgarbage-garbage-garbage' > "$tmp/damaged/DD_bin.dat"
 timeout 20 "$reader" "$tmp/damaged" 2>"$tmp/damaged.err"

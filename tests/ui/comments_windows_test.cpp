@@ -10,8 +10,10 @@
 #include "ui/annotations/progr.h"
 #include "ui/main/main_control.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -148,6 +150,45 @@ TEST(CommentForm, charactersTheCommentFileCannotHold_areNamed_andTheWindowStaysO
         c->AcceptButton()->click();
     });
     EXPECT_EQ(c->Edit({}), WL({"Ёлка € и"}));
+}
+
+TEST(CommentForm, pasteOfAnEmptyClipboard_doesNothing_andThePastedTextStillComesIn) {
+    CommentRun t;
+    t.Start();
+    ui::TCommentForm *c = t.w->CommentForm();
+    // The field of every plain text of the reader: a clipboard without formats brings nothing.
+    ASSERT_TRUE(qobject_cast<ui::TPlainTextEdit *>(c->Memo()));
+    QMimeData nothing;
+    EXPECT_TRUE(ui::TPlainTextEdit::PastedText(&nothing).isEmpty());
+    EXPECT_TRUE(ui::TPlainTextEdit::PastedText(nullptr).isEmpty());
+    struct Case {
+        const char *name;
+        QKeyCombination keys;
+        QString clipboard; // empty: the clipboard holds nothing at all
+        QString expected;
+    };
+    const Case cases[] = {
+        {"Ctrl+V, nothing on the clipboard", Qt::ControlModifier | Qt::Key_V, QString(), QStringLiteral("начало")},
+        {"Shift+Insert, nothing on the clipboard", Qt::ShiftModifier | Qt::Key_Insert, QString(),
+         QStringLiteral("начало")},
+        {"Ctrl+V of a text", Qt::ControlModifier | Qt::Key_V, QStringLiteral(" и «продолжение»"),
+         QStringLiteral("начало и «продолжение»")},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        if (k.clipboard.isEmpty())
+            QGuiApplication::clipboard()->clear();
+        else
+            QGuiApplication::clipboard()->setText(k.clipboard);
+        WhenShown(c, [c, &k] {
+            commentfx::Type(c->Memo(), QStringLiteral("начало"));
+            QTest::keyClick(c->Memo(), k.keys.key(), k.keys.keyboardModifiers());
+            EXPECT_EQ(c->Memo()->toPlainText(), k.expected);
+            c->AcceptButton()->click();
+        });
+        EXPECT_EQ(c->Edit({}),
+                  std::optional<std::vector<std::string>>(std::vector<std::string>{platform::ToCp1251(k.expected)}));
+    }
 }
 
 TEST(CommentForm, f1InTheMemo_opensTheHelp) {

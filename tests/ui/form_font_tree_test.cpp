@@ -250,7 +250,7 @@ TEST(FormFontTree, storedSettings_fillTheControls) {
     EXPECT_EQ(f.dialog.Saved, Stored());
 }
 
-TEST(FormFontTree, sizeEdit_isClampedAtOnceAndPreviewedOnTheTrees) {
+TEST(FormFontTree, sizeEdit_isClampedWhenTheFocusLeavesIt_andPreviewedOnTheTrees) {
     struct Case {
         const char *name;
         QString typed;
@@ -275,7 +275,10 @@ TEST(FormFontTree, sizeEdit_isClampedAtOnceAndPreviewedOnTheTrees) {
         start.FontSize = 20;
         f.StoreAll(start);
         f.Run([&] {
+            f.Size()->setFocus();
             f.Size()->setText(c.typed);
+            EXPECT_EQ(f.Size()->text(), c.typed) << "not while typing";
+            f.FontList()->setFocus();
             EXPECT_EQ(f.Size()->text(), c.shown);
             ASSERT_FALSE(f.applied.empty());
             EXPECT_EQ(f.applied.back().FontSize, c.applied);
@@ -293,6 +296,9 @@ TEST(FormFontTree, typedSizeAndSpin_changeTheSizeWithinTheirLimits) {
         size->setFocus();
         size->selectAll();
         QTest::keyClicks(size, QStringLiteral("4"));
+        EXPECT_EQ(size->text(), QStringLiteral("4"));
+        EXPECT_EQ(f.tree.font().pointSize(), 10) << "a size out of range waits for its commit";
+        QTest::keyClick(size, Qt::Key_Tab);
         EXPECT_EQ(size->text(), QStringLiteral("6"));
         EXPECT_EQ(f.tree.font().pointSize(), 6);
 
@@ -311,6 +317,38 @@ TEST(FormFontTree, typedSizeAndSpin_changeTheSizeWithinTheirLimits) {
         f.Click("SButtonApply");
     });
     EXPECT_EQ(f.store.ReadInteger(N("Size")), 32);
+}
+
+TEST(FormFontTree, sizeTypedKeyByKey_isTheSizeTyped_andEnterCommitsIt) {
+    struct Case {
+        const char *name;
+        QString typed;
+        int stored;
+    };
+    const Case cases[] = {
+        {"12", QStringLiteral("12"), 12},
+        {"72", QStringLiteral("72"), 72},
+        {"4, held to the smallest at Enter", QStringLiteral("4"), 6},
+        {"99, held to the largest at Enter", QStringLiteral("99"), 72},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogFixture f;
+        const int result = f.Run([&] {
+            QLineEdit *size = f.Size();
+            size->setFocus();
+            size->selectAll();
+            QTest::keyClicks(size, c.typed);
+            EXPECT_EQ(size->text(), c.typed);
+            if (c.stored == c.typed.toInt()) {
+                EXPECT_EQ(f.tree.font().pointSize(), c.stored) << "a size in range shows at once";
+            }
+            QTest::keyClick(size, Qt::Key_Return);
+        });
+        EXPECT_EQ(result, ui::TMSForm::mrOk);
+        EXPECT_EQ(f.store.ReadInteger(N("Size")), c.stored);
+        EXPECT_EQ(f.Size()->text(), QString::number(c.stored));
+    }
 }
 
 TEST(FormFontTree, previewOnThenCancel_treesReturnToTheirLookAndNothingIsStored) {
@@ -372,13 +410,13 @@ TEST(FormFontTree, previewOff_treesChangeOnlyWithOk) {
         const size_t calls = f.applied.size();
         f.Pick("SCBoxFontColor", "clGreen");
         f.Size()->setText(QStringLiteral("4"));
-        EXPECT_EQ(f.Size()->text(), QStringLiteral("6")); // the clamp works without the preview too
         EXPECT_EQ(f.applied.size(), calls);
         f.Click("SButtonApply");
     });
     ASSERT_FALSE(f.applied.empty());
     EXPECT_EQ(f.applied.back().FontColor, 0x008000u);
-    EXPECT_EQ(f.applied.back().FontSize, 6);
+    EXPECT_EQ(f.applied.back().FontSize, 6) << "OK commits the size: the clamp works without the preview too";
+    EXPECT_EQ(f.Size()->text(), QStringLiteral("6"));
     EXPECT_EQ(f.tree.palette().color(QPalette::Text), QColor(0, 0x80, 0));
     EXPECT_EQ(f.store.ReadBool(N("Preview")), false);
     EXPECT_EQ(f.store.ReadInteger(N("Color")), 0x008000);

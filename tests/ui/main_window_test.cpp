@@ -4,16 +4,34 @@
 #include "core/layout/rdata.h"
 #include "core/settings/general_options.h"
 
+#include "platform/html_viewer.h"
+#include "platform/print/printer_provider.h"
+
+#include "ui/annotations/comment_form.h"
+#include "ui/annotations/form_comments.h"
 #include "ui/controls/align_layout.h"
 #include "ui/main/form_options.h"
 #include "ui/main/main_control.h"
+#include "ui/text/form_text_control.h"
+#include "ui/text/html_text.h"
+#include "ui/text/text_control.h"
+#include "ui/text/text_output.h"
+#include "ui/titul/titul_wizard.h"
+#include "ui/tree/form_tree_control.h"
+#include "ui/tree/tree_list.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +109,127 @@ TEST(MainWindow, f1AnywhereInTheWindow_runsShowHelp_andTheHelpWindowClosesAtExit
     QCoreApplication::processEvents();
     EXPECT_TRUE(!helpWindow || !helpWindow->isVisible());
     EXPECT_TRUE(other.isVisible());
+}
+
+TEST(MainWindow, textShortcuts_actOnTheShownTextWhereverTheFocusIsInTheWindow) {
+    TestApp();
+    ReaderRun r;
+    ASSERT_EQ(r.StartFolder(QStringLiteral(QM_SAMPLE_PROGRAM_DIR)), ui::TStartup::TStatus::Running);
+    ui::TFormMain *w = r.startup->MainWindow();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->OpenText("Works\\lit01.htm", {});
+    ui::TFormTextControl *texts = w->TextWindows();
+    ASSERT_TRUE(texts->ActiveWindow());
+    QStringList done;
+    texts->OnAddFavorite = [&](int, int, const std::string &file, const std::string &) {
+        done << QStringLiteral("favourite ") + QString::fromStdString(file).section(QLatin1Char('='), 0, 0);
+    };
+    texts->OnPrintText = [&](ui::TTextControl *) { done << QStringLiteral("print"); };
+    texts->OnPreviewText = [&](ui::TTextControl *) { done << QStringLiteral("preview"); };
+    texts->OnExportText = [&](ui::TTextControl *) { done << QStringLiteral("export"); };
+    w->OnDispatched = [&](const core::TCommandMatch &m, const ui::TScreenRect &) {
+        if (m.Kind == core::TDispatch::ShowComments)
+            done << QStringLiteral("comments");
+    };
+
+    struct Key {
+        QKeyCombination keys;
+        QString expected;
+    };
+    const Key keys[] = {
+        {Qt::ControlModifier | Qt::Key_D, QStringLiteral("favourite lit01.htm")},
+        {Qt::ControlModifier | Qt::Key_P, QStringLiteral("print")},
+        {Qt::ControlModifier | Qt::Key_F2, QStringLiteral("preview")},
+        {Qt::ControlModifier | Qt::Key_E, QStringLiteral("export")},
+        {Qt::ControlModifier | Qt::Key_K, QStringLiteral("comments")},
+    };
+    struct Place {
+        const char *name;
+        QWidget *widget;
+    };
+    const Place places[] = {
+        {"the contents tree", w->TreeWindows()->TreeList()->CurrentTree()},
+        {"a button of the main panel", w->MainControl()->Buttons().at(0)},
+        {"the text's size field", w->findChild<QLineEdit *>()},
+        {"the text", texts->ActiveWindow()->HtmlText()->Viewer()},
+    };
+    for (const Place &place : places) {
+        SCOPED_TRACE(place.name);
+        ASSERT_TRUE(place.widget);
+        for (const Key &k : keys) {
+            SCOPED_TRACE(k.expected.toStdString());
+            place.widget->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return place.widget->hasFocus(); }));
+            done.clear();
+            QTest::keyClick(place.widget, k.keys.key(), k.keys.keyboardModifiers());
+            EXPECT_EQ(done, QStringList{k.expected}) << "once, on the shown text";
+            if (ui::TFormComments *comments = w->Comments())
+                comments->close();
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        }
+    }
+}
+
+TEST(MainWindow, helpFromAModalWindow_comesUpAboveItAndTakesInput_thePreviewsAtThePrintingTopic) {
+    TestApp();
+    ReaderRun r;
+    ASSERT_EQ(r.StartFolder(QStringLiteral(QM_SAMPLE_PROGRAM_DIR)), ui::TStartup::TStatus::Running);
+    ui::TFormMain *w = r.startup->MainWindow();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->OpenText("Works\\lit01.htm", {});
+    QTemporaryDir out;
+    w->TextOutput()->SetPrinters(std::make_unique<platform::TPdfPrinters>(out.filePath(QStringLiteral("p.pdf"))));
+
+    struct Case {
+        const char *name;
+        const char *window;         // its class
+        std::function<void()> open; // runs the modal window until it is closed
+        QString topic;
+    };
+    const Case cases[] = {
+        {"the search window", "ui::TFormSearch", [w] { w->ExecuteCommand("showfind"); }, QString()},
+        {"the comment window", "ui::TCommentForm", [w] { w->CommentForm()->Edit({}); }, QString()},
+        {"the print preview", "ui::TPreviewForm", [w] { w->TextOutput()->Preview(w->TextWindows()->ActiveWindow()); },
+         QStringLiteral("print")},
+        {"the title page wizard", "ui::TTitulWizard", [w] { w->TitulWizard()->ShowModal(); }, QStringLiteral("print")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool checked = false;
+        // Looked at on every turn of whichever loop runs: the preview formats under a status window
+        // of its own before it shows.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, w, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || !modal->inherits(c.window))
+                return;
+            poll.stop();
+            QWidget *focus = modal->focusWidget() ? modal->focusWidget() : modal;
+            QTest::keyClick(focus, Qt::Key_F1);
+            auto *help = qobject_cast<QTextBrowser *>(w->HelpWindow());
+            checked = true;
+            ASSERT_TRUE(help);
+            EXPECT_TRUE(help->isVisible());
+            ASSERT_TRUE(help->windowHandle());
+            EXPECT_EQ(help->windowHandle()->transientParent(), modal->windowHandle()) << "above the modal window";
+            EXPECT_EQ(help->source().fragment(), c.topic);
+            // Keys as the window system delivers them: a window blocked by the modal one drops them.
+            help->verticalScrollBar()->setValue(0);
+            QTest::keyClick(help->windowHandle(), Qt::Key_End);
+            EXPECT_GT(help->verticalScrollBar()->value(), 0) << "the help takes input";
+            help->close();
+            modal->close();
+        });
+        poll.start(0);
+        c.open();
+        poll.stop();
+        EXPECT_TRUE(checked);
+        EXPECT_FALSE(QApplication::activeModalWidget());
+    }
 }
 
 TEST(MainControl, panelAndButtonFromTheSameFourNumbers_endUpDifferent) {

@@ -19,10 +19,12 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -456,6 +458,16 @@ TEST_F(SearchWindowUi, keptValues_surviveARunWithStartLastWin_only) {
         w.MatchCaseBox->click();
     }
     EXPECT_TRUE(fresh.Values().empty());
+}
+
+TEST_F(SearchWindowUi, storedWidthLargerThanTheScreen_becomesTheScreens) {
+    TReader reader;
+    reader.Collection->Options.StartLastWin = true;
+    reader.Settings.WriteInteger("SearchWidth", 2147483647);
+    ui::TFormSearch w(*reader.Collection, reader.Settings, reader.Hooks());
+    const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+    EXPECT_LE(w.width(), screen);
+    EXPECT_GE(w.width(), w.minimumWidth());
 }
 
 } // namespace

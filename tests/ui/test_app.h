@@ -22,8 +22,8 @@ inline QApplication &TestApp() {
         // The default work folder lies in the user's data folder: tests get one of their own.
         static QTemporaryDir dataHome;
         qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
-        // The one-reader lock and its channel live in the temporary and runtime folders: tests on the
-        // same collection in processes side by side get their own, or one would be the second reader.
+        // The one-reader lock and its channel live in the runtime folder: tests on the same collection
+        // in processes side by side get their own, or one would be the second reader.
         static QTemporaryDir privateTemp;
         qputenv("TMPDIR", privateTemp.path().toUtf8());
         QDir(privateTemp.path()).mkdir(QStringLiteral("run"));

@@ -99,7 +99,7 @@ struct WizardFixture {
         Type("edFac", QStringLiteral("исторический"));
         Type("Group", QStringLiteral("ИС-21"));
     }
-    QString Caption(int slot) const { return platform::FromCp1251(previews.back().at(slot).Caption); }
+    QString Caption(int slot) const { return QString::fromStdString(previews.back().at(slot).Caption); }
 };
 
 TEST(TitulWizard, opensWithTheDefaultsOnTheFirstTab) {
@@ -162,6 +162,30 @@ TEST(TitulWizard, Accept_buildsThePageFromTheFields_andStaysOpenOnTheFirstTab) {
     EXPECT_TRUE(f.wizard->isVisible());
     EXPECT_EQ(f.Pages()->currentIndex(), 0);
     EXPECT_EQ(f.Edit("City")->text(), QStringLiteral("Архангельск")) << "the fields stay for the next page";
+}
+
+TEST(TitulWizard, lettersOutsideTheCollectionsCodePage_arePrintedAsTyped_andKeptForTheNextRun) {
+    WizardFixture f;
+    f.FillIn();
+    f.Type("Ministry", QStringLiteral("Қазақстан білім министрлігі, école"));
+    f.Type("City", QStringLiteral("Өскемен"));
+    f.Type("FN", QStringLiteral("Müller"));
+    f.Type("LN", QStringLiteral("élise"));
+    f.Type("SN", QStringLiteral("әлиқызы"));
+    f.Type("WorkName", QStringLiteral("Üb€r das Ж"));
+    f.Click("Button1");
+    ASSERT_EQ(f.previews.size(), 1u);
+    EXPECT_EQ(f.Caption(core::slOrganisation), QStringLiteral("ҚАЗАҚСТАН БІЛІМ МИНИСТРЛІГІ, ÉCOLE"));
+    EXPECT_EQ(f.Caption(core::slCity), QStringLiteral("Өскемен"));
+    EXPECT_EQ(f.Caption(core::slStudent), QStringLiteral("Выполнил: Müller É.Ә."));
+    EXPECT_EQ(f.Caption(core::slWorkTitle), QStringLiteral("Üb€r das Ж"));
+    for (const auto &label : f.previews.back())
+        EXPECT_FALSE(QString::fromStdString(label.Caption).contains(QLatin1Char('?'))) << label.Caption;
+
+    f.wizard->hide(); // stores the fields
+    f.Open();
+    EXPECT_EQ(f.Edit("City")->text(), QStringLiteral("Өскемен"));
+    EXPECT_EQ(f.Edit("LN")->text(), QStringLiteral("élise"));
 }
 
 TEST(TitulWizard, supervisorBox_enablesItsFields_andAnEmptySupervisorPrintsNoLine) {

@@ -384,20 +384,20 @@ TSearchPlace TSearchWindowModel::ReadSettings(const TSettingsStore &store, bool 
     place.Top = store.ReadInteger("SearchTop");
     place.Width = store.ReadInteger("SearchWidth");
     place.State = store.ReadInteger("SearchState");
-    if (const auto v = store.ReadBool("CaseSens"))
+    if (const auto v = ReadFlag(store, "CaseSens"))
         SetMatchCase(*v);
-    if (const auto v = store.ReadBool("WholeWord"))
+    if (const auto v = ReadFlag(store, "WholeWord"))
         SetWholeWord(*v);
-    if (const auto v = store.ReadBool("CircleSch"))
+    if (const auto v = ReadFlag(store, "CircleSch"))
         SetCyclic(*v);
-    if (const auto v = store.ReadBool("cWannaAnd"))
+    if (const auto v = ReadFlag(store, "cWannaAnd"))
         if (*v)
             SetMode(TSearchMode::AllWords);
-    if (const auto v = store.ReadBool("bDescT"))
+    if (const auto v = ReadFlag(store, "bDescT"))
         SetScopeContents(*v);
-    if (const auto v = store.ReadBool("bAllT"))
+    if (const auto v = ReadFlag(store, "bAllT"))
         SetScopeAllTexts(*v);
-    if (const auto v = store.ReadBool("bAll"))
+    if (const auto v = ReadFlag(store, "bAll"))
         SetScopeActiveText(*v);
     if (m_controls.ScopeActiveText)
         SetScopeActiveText(true);

@@ -1,5 +1,6 @@
 #include "core/settings/general_options.h"
 
+#include <algorithm>
 #include <string>
 
 namespace core {
@@ -30,8 +31,9 @@ void ReadGeneralOptions(const TSettingsStore &store, TGeneralOptions &o) {
     ReadColor(store, "FindBackSelection", o.FindBackSelection);
     ReadColor(store, "DefFontColor", o.DefFontColor);
     ReadColor(store, "DefBackGround", o.DefBackGround);
+    // A size from elsewhere is held to what the text windows take; a huge one draws empty boxes.
     if (const auto v = store.ReadInteger("DefFontSize"))
-        o.DefFontSize = *v;
+        o.DefFontSize = std::clamp(*v, kMinFontSize, kMaxFontSize);
 }
 
 void WriteStartOptions(TSettingsStore &store, const TGeneralOptions &o) {

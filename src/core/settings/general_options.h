@@ -8,6 +8,10 @@
 
 namespace core {
 
+// The font sizes the text windows take.
+inline constexpr int kMinFontSize = 8;
+inline constexpr int kMaxFontSize = 48;
+
 struct TGeneralOptions {
     bool StartLastWin = false;
     bool SaveHistory = true;

@@ -246,7 +246,9 @@ TBounds CenteredBounds(int32_t screenWidth, int32_t screenHeight, int32_t width,
 std::optional<TBounds> RestoredBounds(const TSavedPlacement &saved, int32_t screenWidth, int32_t screenHeight) {
     if (!saved.Left || !saved.Top || !saved.Width || !saved.Height || !saved.State)
         return std::nullopt;
-    TBounds bounds{*saved.Left, *saved.Top, *saved.Width, *saved.Height};
+    // A size from elsewhere is held to the screen: a huge window takes long to make and never fits.
+    TBounds bounds{*saved.Left, *saved.Top, std::clamp(*saved.Width, 0, std::max(screenWidth, 0)),
+                   std::clamp(*saved.Height, 0, std::max(screenHeight, 0))};
     const auto [left, top] = ClampWindowPosition(bounds.Left, bounds.Top, screenWidth, screenHeight);
     bounds.Left = left;
     bounds.Top = top;

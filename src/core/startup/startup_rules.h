@@ -142,7 +142,8 @@ bool WritePlacement(TSettingsStore &store, const TBounds &normal, int32_t state)
 TBounds CenteredBounds(int32_t screenWidth, int32_t screenHeight, int32_t width, int32_t height);
 
 // The saved bounds with a left or top that is negative, or beyond the screen width - 10 or height - 30,
-// put at 0. nullopt when any saved value, the state included, is missing: the window is centred then.
+// put at 0, and a width or height held between 0 and the screen's. nullopt when any saved value, the state included, is
+// missing: the window is centred then.
 std::optional<TBounds> RestoredBounds(const TSavedPlacement &saved, int32_t screenWidth, int32_t screenHeight);
 
 } // namespace core

@@ -155,6 +155,33 @@ std::string Cp1251LowerCase(std::string_view s) {
     return out;
 }
 
+std::size_t Utf8CharSize(std::string_view text, std::size_t pos) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    const std::size_t size = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : 1;
+    if (pos + size > text.size())
+        return 1;
+    for (std::size_t i = 1; i < size; ++i)
+        if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80)
+            return 1;
+    return size;
+}
+
+std::string Utf8UpperCase(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t size = Utf8CharSize(utf8, i);
+        const std::string_view one = utf8.substr(i, size);
+        const auto byte = Utf8ToCp1251Strict(one);
+        if (byte && byte->size() == 1)
+            out += Cp1251ToUtf8(std::string(1, static_cast<char>(Cp1251Upper(static_cast<unsigned char>((*byte)[0])))));
+        else
+            out += one;
+        i += size;
+    }
+    return out;
+}
+
 bool SameTextNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;

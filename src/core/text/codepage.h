@@ -1,6 +1,7 @@
 #pragma once
 // Windows-1251 <-> Unicode. Every byte string the collection stores is Windows-1251; the Qt layer and
 // the file system speak UTF-8/UTF-16, and this table is the only bridge between them.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,13 @@ unsigned char Cp1251Upper(unsigned char c);
 unsigned char Cp1251Lower(unsigned char c);
 std::string Cp1251UpperCase(std::string_view s);
 std::string Cp1251LowerCase(std::string_view s);
+// Bytes of the UTF-8 character that starts at text[pos]: 1 for a byte that starts none, so that a
+// text is cut only between its characters.
+std::size_t Utf8CharSize(std::string_view text, std::size_t pos);
+// The letters Windows-1251 has (Latin and Cyrillic) of a UTF-8 text in capitals, every other
+// character as it is: for core's own use where the platform's letter case is not at hand.
+std::string Utf8UpperCase(std::string_view utf8);
+
 // The one comparison without regard to case: Windows-1251 letters, Latin and Cyrillic.
 bool SameTextNoCase(std::string_view a, std::string_view b);
 

@@ -30,9 +30,6 @@ bool IsHtmDocument(std::string_view path);
 
 TViewSettings ViewSettingsFor(std::string_view path, const TGeneralOptions &options);
 
-inline constexpr int kMinFontSize = 8;
-inline constexpr int kMaxFontSize = 48;
-
 bool IsFontSize(int size);
 int ClampFontSize(int size);
 

@@ -21,7 +21,7 @@ class TFontMetrics {
 public:
     virtual ~TFontMetrics() = default;
 
-    // Width of the text (Windows-1251) set on one line.
+    // Width of the text (UTF-8) set on one line.
     virtual int TextWidth(const TReportFont &font, std::string_view text) const = 0;
     // Height of one line: what an auto-sized label of that font takes.
     virtual int TextHeight(const TReportFont &font) const = 0;

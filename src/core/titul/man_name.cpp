@@ -12,18 +12,27 @@ void TManName::SetNameParts(const std::string &surname, const std::string &first
     Patronymic = patronymic;
 }
 
-std::string TManName::FormatName() {
+namespace {
+
+// The first character of a UTF-8 text.
+std::string_view FirstLetter(std::string_view text) {
+    return text.substr(0, Utf8CharSize(text, 0));
+}
+
+} // namespace
+
+std::string TManName::FormatName(const std::function<std::string(std::string_view)> &upper) {
     std::string name = Surname;
     if (!FirstName.empty()) {
         name += ' ';
-        name += static_cast<char>(Cp1251Upper(static_cast<unsigned char>(FirstName.front())));
+        name += upper(FirstLetter(FirstName));
         if (!Patronymic.empty()) {
             name += '.';
-            name += static_cast<char>(Cp1251Upper(static_cast<unsigned char>(Patronymic.front())));
+            name += upper(FirstLetter(Patronymic));
         }
     }
     if (name.empty())
-        name = Utf8ToCp1251("Нет имени");
+        name = "Нет имени";
     Text = name;
     return name + ".";
 }

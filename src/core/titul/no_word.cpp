@@ -1,5 +1,7 @@
 #include "core/titul/no_word.h"
 
+#include "core/text/codepage.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -53,11 +55,12 @@ std::vector<std::string> TNoWord::Wrap(const TReportFont &font, const std::strin
         if (!line.empty())
             lines.push_back(std::move(line));
         line.clear();
-        // A word wider than the line is broken between letters rather than cut off.
+        // A word wider than the line is broken between letters (never inside a UTF-8 character)
+        // rather than cut off.
         while (!fits(word)) {
-            std::size_t take = 1;
-            while (take < word.size() && fits(word.substr(0, take + 1)))
-                ++take;
+            std::size_t take = Utf8CharSize(word, 0);
+            while (take < word.size() && fits(word.substr(0, take + Utf8CharSize(word, take))))
+                take += Utf8CharSize(word, take);
             lines.push_back(word.substr(0, take));
             word.erase(0, take);
         }

@@ -11,7 +11,7 @@ enum class TLabelAlign { Left, Center };
 
 struct TNoWordParagraph {
     // From the paragraph.
-    std::string Text; // Windows-1251
+    std::string Text; // UTF-8
     int FontSize = 10;
     bool Bold = false;
 

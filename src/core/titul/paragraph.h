@@ -12,7 +12,7 @@ public:
     TParagraph(int slot, int16_t fontSize, bool bold = true);
     virtual ~TParagraph() = default;
 
-    std::string Text; // Windows-1251
+    std::string Text; // UTF-8: the page is printed, never stored in the collection's code page
     int16_t FontSize; // points
     bool Bold;
     int Slot; // 0 to 10

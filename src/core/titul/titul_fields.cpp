@@ -1,7 +1,5 @@
 #include "core/titul/titul_fields.h"
 
-#include "core/text/codepage.h"
-
 #include <array>
 #include <utility>
 
@@ -36,29 +34,29 @@ constexpr const char *kMasterValue = "TitulMaster";
 
 TTitulFields TTitulFields::Defaults(int currentYear) {
     TTitulFields f;
-    f.Ministry = Utf8ToCp1251("Министерство образования Российской Федерации");
-    f.Depart = Utf8ToCp1251("Кафедра");
+    f.Ministry = std::string("Министерство образования Российской Федерации");
+    f.Depart = std::string("Кафедра");
     f.Year = std::to_string(currentYear);
-    f.WorkType = Utf8ToCp1251("Реферат");
+    f.WorkType = std::string("Реферат");
     f.Master = true;
-    f.GroupCaption = Utf8ToCp1251("Группа");
+    f.GroupCaption = std::string("Группа");
     return f;
 }
 
 const std::vector<std::string> &WorkTypeNames() {
-    static const std::vector<std::string> names = {Utf8ToCp1251("Доклад"), Utf8ToCp1251("Реферат"),
-                                                   Utf8ToCp1251("Диплом"), Utf8ToCp1251("Курсовая работа")};
+    static const std::vector<std::string> names = {std::string("Доклад"), std::string("Реферат"), std::string("Диплом"),
+                                                   std::string("Курсовая работа")};
     return names;
 }
 
 const std::vector<std::string> &GroupCaptionNames() {
-    static const std::vector<std::string> names = {Utf8ToCp1251("Группа"), Utf8ToCp1251("Класс")};
+    static const std::vector<std::string> names = {std::string("Группа"), std::string("Класс")};
     return names;
 }
 
 void ReadTitulFields(const TSettingsStore &store, TTitulFields &fields) {
     for (const auto &[name, member] : kTextValues)
-        if (auto v = store.ReadString(name))
+        if (auto v = store.ReadText(name))
             fields.*member = std::move(*v);
     if (auto v = store.ReadBool(kMasterValue))
         fields.Master = *v;
@@ -71,7 +69,7 @@ bool WriteTitulFields(TSettingsStore &store, const TTitulFields &fields, int cur
         if (fields.*member == defaults.*member)
             store.DeleteValue(name);
         else
-            ok = store.WriteString(name, fields.*member) && ok;
+            ok = store.WriteText(name, fields.*member) && ok;
     }
     if (fields.Master == defaults.Master)
         store.DeleteValue(kMasterValue);

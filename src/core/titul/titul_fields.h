@@ -1,7 +1,8 @@
 #pragma once
 // The fields of the title page wizard, their defaults and their place in the settings store.
 // A student fills them once per paper over several days, so they are kept between runs as
-// values of the collection's settings (strings are Windows-1251):
+// values of the collection's settings. They are the user's texts, not the collection's: UTF-8, any
+// character, stored as text (TSettingsStore::WriteText):
 //   TitulMinistry, TitulNameVUS, TitulDepart, TitulCity   string  organisation, institution,
 //                                                                 department, city
 //   TitulYear          string  the year field

@@ -11,21 +11,21 @@ namespace core {
 TWorkDocument::TWorkDocument() = default;
 
 void TWorkDocument::Fill(const TTitulFields &f) {
-    Organisation.Text = Cp1251UpperCase(f.Ministry);
+    Organisation.Text = Upper(f.Ministry);
     Institution.Text = f.NameVUS;
     Department.Text = f.Depart;
     WorkType.Text = f.WorkType;
     WorkTitle.Text = f.WorkName;
 
     Student.SetNameParts(f.FN, f.LN, std::string(), f.SN);
-    Student.Text = Utf8ToCp1251("Выполнил: ") + Student.FormatName();
+    Student.Text = "Выполнил: " + Student.FormatName(Upper);
 
-    Faculty.Text = f.Fac.empty() ? std::string() : Utf8ToCp1251("Факультет ") + f.Fac;
+    Faculty.Text = f.Fac.empty() ? std::string() : "Факультет " + f.Fac;
     Group.Text = f.GroupCaption + " " + f.Group;
 
     if (f.Master && !(f.MFN.empty() && f.MSN.empty() && f.MLN.empty() && f.MDegree.empty())) {
         Supervisor.SetNameParts(f.MFN, f.MLN, f.MDegree, f.MSN);
-        Supervisor.Text = Utf8ToCp1251("Научный руководитель: ") + Supervisor.Degree + " " + Supervisor.FormatName();
+        Supervisor.Text = "Научный руководитель: " + Supervisor.Degree + " " + Supervisor.FormatName(Upper);
     } else {
         Supervisor.Surname = " ";
         Supervisor.Text = " ";

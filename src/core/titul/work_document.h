@@ -9,6 +9,8 @@
 #include "core/titul/year.h"
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 namespace core {
 
@@ -43,8 +45,12 @@ public:
     TParagraph City{slCity, 14};
     TYear Year{slYear, 14};
 
-    // Fills the paragraphs from the fields. The year goes last: a year that is no number throws
-    // ETitulError and the other paragraphs are already filled.
+    // Capitals of a UTF-8 text: the organisation's line and the initials. The platform gives its
+    // own letter case; core's covers the letters Windows-1251 has.
+    std::function<std::string(std::string_view)> Upper = Utf8UpperCase;
+
+    // Fills the paragraphs from the fields (UTF-8). The year goes last: a year that is no number
+    // throws ETitulError and the other paragraphs are already filled.
     void Fill(const TTitulFields &fields);
 
     // The report of the paragraphs on a page of width x height report pixels, laid out.

@@ -91,8 +91,9 @@ TTreeFontProperties ReadTreeFont(const TSettingsStore &store, std::string_view t
     if (const auto v = store.ReadString(name("Name")); v && !v->empty())
         p.FontName = *v;
     color("Color", p.FontColor);
+    // A size from elsewhere is held to what the dialog offers; a huge one draws nothing readable.
     if (const auto v = store.ReadInteger(name("Size")))
-        p.FontSize = *v;
+        p.FontSize = std::clamp(*v, kMinTreeFontSize, kMaxTreeFontSize);
     if (const auto v = store.ReadString(name("Style")))
         p.FontStyle = StyleOfText(*v);
     color("SelectColor", p.SelectColor);

@@ -27,7 +27,8 @@ TReportMetrics::TReportMetrics(QPaintDevice &device)
 
 int TReportMetrics::TextWidth(const core::TReportFont &font, std::string_view text) const {
     const QFontMetricsF fm(ReportQFont(font), &m_device);
-    return static_cast<int>(std::ceil(fm.horizontalAdvance(FromCp1251(text)) * m_scale - 1e-6));
+    return static_cast<int>(std::ceil(
+        fm.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) * m_scale - 1e-6));
 }
 
 int TReportMetrics::TextHeight(const core::TReportFont &font) const {

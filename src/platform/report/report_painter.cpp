@@ -1,6 +1,5 @@
 #include "platform/report/report_painter.h"
 
-#include "platform/qt_text.h"
 #include "platform/report/report_metrics.h"
 
 #include <QPagedPaintDevice>
@@ -31,7 +30,8 @@ void PaintReport(QPainter &painter, const core::TNoWord &report, double dpi) {
                 continue;
             const QRectF line(label.Left * s, (label.Top + static_cast<double>(i) * label.LineHeight) * s,
                               label.Width * s, label.LineHeight * s);
-            painter.drawText(line, align | Qt::TextSingleLine | Qt::TextDontClip, FromCp1251(label.Lines[i]));
+            painter.drawText(line, align | Qt::TextSingleLine | Qt::TextDontClip,
+                             QString::fromStdString(label.Lines[i]));
         }
     }
     painter.restore();

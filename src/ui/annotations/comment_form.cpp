@@ -38,7 +38,7 @@ constexpr int kTop = 100;
 
 } // namespace
 
-TCommentMemo::TCommentMemo(QWidget *parent) : QPlainTextEdit(parent) {}
+TCommentMemo::TCommentMemo(QWidget *parent) : TPlainTextEdit(parent) {}
 
 int TCommentMemo::Room() const {
     const int length = document()->characterCount() - 1; // without the document's last paragraph end
@@ -60,10 +60,10 @@ QString TCommentMemo::Fitting(const QString &text) {
 }
 
 void TCommentMemo::insertFromMimeData(const QMimeData *source) {
-    // Only what the source says it holds is read: an empty clipboard is never asked for its text.
-    if (!source || source->formats().isEmpty() || !source->hasText())
+    const QString pasted = PastedText(source);
+    if (pasted.isEmpty())
         return;
-    const QString text = Fitting(source->text());
+    const QString text = Fitting(pasted);
     if (text.isEmpty())
         return;
     insertPlainText(text);
@@ -79,17 +79,17 @@ void TCommentMemo::keyPressEvent(QKeyEvent *event) {
         event->accept();
         return;
     }
-    QPlainTextEdit::keyPressEvent(event);
+    TPlainTextEdit::keyPressEvent(event);
 }
 
 void TCommentMemo::inputMethodEvent(QInputMethodEvent *event) {
     if (event->commitString().size() > Room()) {
         QInputMethodEvent cut(event->preeditString(), event->attributes());
         cut.setCommitString(Fitting(event->commitString()), event->replacementStart(), event->replacementLength());
-        QPlainTextEdit::inputMethodEvent(&cut);
+        TPlainTextEdit::inputMethodEvent(&cut);
         return;
     }
-    QPlainTextEdit::inputMethodEvent(event);
+    TPlainTextEdit::inputMethodEvent(event);
 }
 
 const std::vector<std::string> &TCommentForm::CursorFiles() {

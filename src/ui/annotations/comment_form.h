@@ -2,9 +2,8 @@
 // TCommentForm: the small window in which the reader writes or changes the text of one comment.
 // The main window makes it once; the annotation editor fills it, shows it modally and reads the
 // text back after OK. Making it also registers the annotation cursors 101 to 104.
+#include "ui/controls/plain_text_edit.h"
 #include "ui/controls/share_types.h"
-
-#include <QPlainTextEdit>
 
 #include <optional>
 #include <string>
@@ -23,8 +22,9 @@ namespace ui {
 class TFormMain;
 
 // The comment text: holds at most core::kMaxCommentChars characters (a line break counts as one).
-// Typing beyond is refused; a paste or drop beyond is cut, and the reader told.
-class TCommentMemo : public QPlainTextEdit {
+// Typing beyond is refused; a paste or drop beyond is cut, and the reader told. A paste of nothing
+// does nothing, as in every plain-text field of ours.
+class TCommentMemo : public TPlainTextEdit {
     Q_OBJECT
 public:
     explicit TCommentMemo(QWidget *parent = nullptr);

@@ -5,6 +5,7 @@
 #include "core/settings/value_names.h"
 #include "core/startup/startup_rules.h"
 
+#include "platform/html_viewer.h"
 #include "platform/message_sink.h"
 #include "platform/print/printer_provider.h"
 #include "platform/qt_text.h"
@@ -136,12 +137,13 @@ void TFormMain::FormCreate() {
         m_visited->AddVisited(section, title, file);
     };
     m_output = new TTextOutput(m_collection, this);
-    m_output->OnHelp = [this] { ExecuteCommand("showhelp"); };
+    m_output->OnHelp = [this] { ShowHelpTopic(QStringLiteral("print")); };
     m_textWindows->OnPrintText = [this](TTextControl *w) { m_output->Print(w); };
     m_textWindows->OnPreviewText = [this](TTextControl *w) { m_output->Preview(w); };
     m_textWindows->OnExportText = [this](TTextControl *w) { m_output->Export(w); };
     m_progr = new TProgr(this);
     m_titulWizard = new TTitulWizard(m_settings, this);
+    m_titulWizard->OnHelp = [this] { ShowHelpTopic(QStringLiteral("print")); };
 
     setMinimumSize(700, 300);
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
@@ -433,6 +435,11 @@ bool TFormMain::event(QEvent *e) {
 }
 
 bool TFormMain::eventFilter(QObject *watched, QEvent *e) {
+    // The modal window that owned the help goes: the help stays, with the next modal window or alone.
+    if (e->type() == QEvent::Hide && m_help && watched == m_help->parentWidget()) {
+        QWidget *next = QApplication::activeModalWidget();
+        HandHelpTo(next == watched ? nullptr : next);
+    }
     if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
         const auto *w = static_cast<QWidget *>(watched);
         if (w->window() == this) {
@@ -446,6 +453,13 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *e) {
                 StartDemo();
                 return true;
             }
+            // The text's popup shortcuts act on the shown text wherever the focus is in the window;
+            // in the text itself its editor runs them.
+            TTextControl *text = m_textWindows ? m_textWindows->ActiveWindow() : nullptr;
+            const QWidget *viewer = text ? text->HtmlText()->Viewer() : nullptr;
+            if (text && mods != Qt::NoModifier && w != viewer && !(viewer && viewer->isAncestorOf(w)) &&
+                text->HtmlText()->RunShortcut(QKeySequence(QKeyCombination(mods, static_cast<Qt::Key>(k->key())))))
+                return true;
         }
     }
     return TMSForm::eventFilter(watched, e);
@@ -468,27 +482,50 @@ void TFormMain::StartDemo() {
 }
 
 void TFormMain::ShowHelp() {
+    ShowHelpTopic({});
+}
+
+void TFormMain::ShowHelpTopic(const QString &topic) {
     const auto path = core::ResolveDiskPath(m_collection.ProgramFolder, "help\\index.htm");
     if (!path) {
         platform::ShowMessage(platform::TMessageKind::Information,
                               texts::HelpNotFound(platform::QtPath(m_collection.ProgramFolder / "help" / "index.htm")),
-                              this);
+                              QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this);
         return;
     }
+    // Asked for from a modal window, the help becomes that window's own: above it and not blocked by it.
+    QWidget *owner = QApplication::activeModalWidget();
     if (!m_help) {
-        auto *browser = new QTextBrowser(nullptr);
+        auto *browser = new QTextBrowser(owner);
+        browser->setWindowFlags(Qt::Window);
         browser->setObjectName(QStringLiteral("HelpWindow"));
+        browser->setAccessibleName(texts::HelpTitlePrefix() + QApplication::applicationDisplayName());
         browser->setAttribute(Qt::WA_DeleteOnClose);
         browser->setOpenExternalLinks(false);
         browser->setWindowTitle(texts::HelpTitlePrefix() + QApplication::applicationDisplayName());
         browser->resize(720, 560);
         m_help = browser;
+    } else if (m_help->parentWidget() != owner) {
+        HandHelpTo(owner);
     }
     auto *browser = static_cast<QTextBrowser *>(m_help.data());
-    browser->setSource(QUrl::fromLocalFile(platform::QtPath(*path)));
+    QUrl url = QUrl::fromLocalFile(platform::QtPath(*path));
+    if (!topic.isEmpty())
+        url.setFragment(topic);
+    browser->setSource(url);
     browser->show();
     browser->raise();
     browser->activateWindow();
+}
+
+void TFormMain::HandHelpTo(QWidget *owner) {
+    QWidget *help = m_help;
+    const bool shown = help->isVisible();
+    const QRect place = help->geometry();
+    help->setParent(owner, Qt::Window);
+    help->setGeometry(place);
+    if (shown)
+        help->show();
 }
 
 void TFormMain::CloseHelpWindows() {

@@ -119,6 +119,8 @@ public:
     std::function<void(const std::string &, const std::string &)> OnOpenText;
     TCheckMess *CheckMess() const { return m_checkMess; }
     QWidget *HelpWindow() const { return m_help; }
+    // The help opened at a topic (an anchor of the help page; empty: its start).
+    void ShowHelpTopic(const QString &topic);
 
     // Seen by tests: every dispatched command with what the dispatcher made of it.
     std::function<void(const core::TCommandMatch &, const TScreenRect &)> OnDispatched;
@@ -134,6 +136,8 @@ private:
     void FormCreate();
     void LoadIcon();
     void ShowHelp();
+    // The help window goes with owner (a modal window, or none: a window of its own).
+    void HandHelpTo(QWidget *owner);
     void CloseHelpWindows();
     void StartDemo();
     void FormActivate();

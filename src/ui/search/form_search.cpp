@@ -415,8 +415,12 @@ void TFormSearch::resizeEvent(QResizeEvent *event) {
 }
 
 void TFormSearch::ApplyPlace(const core::TSearchPlace &place) {
-    if (place.Width)
-        resize(std::max(minimumWidth(), *place.Width), height());
+    if (place.Width) {
+        // A width from elsewhere is held to the screen.
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const int most = screen ? screen->availableGeometry().width() : *place.Width;
+        resize(std::max(minimumWidth(), std::min(*place.Width, most)), height());
+    }
     if (place.Left && place.Top) {
         move(*place.Left, *place.Top);
         m_shownOnce = true;

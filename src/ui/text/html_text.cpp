@@ -235,6 +235,16 @@ void THtmlText::RightClick(const QPoint &globalPoint, const QString &, const QSt
         m_popup->popup(globalPoint);
 }
 
+bool THtmlText::RunShortcut(const QKeySequence &pressed) {
+    for (TMSeSkinItem *item : m_items) {
+        if (item->shortcut().isEmpty() || item->shortcut() != pressed || core::SameCommand(item->Data, "copytext"))
+            continue;
+        item->trigger();
+        return true;
+    }
+    return false;
+}
+
 void THtmlText::PopupClick(TMSeSkinItem *item) {
     TEditHTML *editor = m_owner->Annotations();
     if (editor && item == editor->DelComm)

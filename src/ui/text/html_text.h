@@ -39,6 +39,9 @@ public:
     QRect ViewerBounds;
     QMenu *PopupMenu() const { return m_popup; }
     const QList<TMSeSkinItem *> &PopupItems() const { return m_items; }
+    // Runs the popup entry whose shortcut was pressed somewhere else in the main window; copying
+    // stays with the control that has the focus. False when no entry has that shortcut.
+    bool RunShortcut(const QKeySequence &pressed);
     const core::TNoteRanges &NoteRanges() const { return m_noteRanges; }
     int HoverRange() const { return m_hoverRange; }
     QTimer *HoverTimer() const { return m_hoverTimer; }

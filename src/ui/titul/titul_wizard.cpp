@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -27,9 +28,6 @@
 
 namespace ui {
 namespace {
-
-using platform::FromCp1251;
-using platform::ToCp1251;
 
 QLineEdit *NewEdit(const QString &name) {
     auto *edit = new QLineEdit;
@@ -43,7 +41,7 @@ QComboBox *NewList(const QString &name, const std::vector<std::string> &items) {
     list->setEditable(true);
     list->setInsertPolicy(QComboBox::NoInsert);
     for (const std::string &item : items)
-        list->addItem(FromCp1251(item));
+        list->addItem(QString::fromStdString(item));
     return list;
 }
 
@@ -182,6 +180,8 @@ TTitulWizard::~TTitulWizard() {
 }
 
 void TTitulWizard::FormCreate() {
+    // The page is printed: it takes every letter typed, capitals by the platform's letter case.
+    m_document.Upper = platform::UpperUtf8;
     Clear();
     core::TTitulFields fields = Fields();
     core::ReadTitulFields(m_settings, fields);
@@ -202,48 +202,48 @@ int TTitulWizard::ShowModal() {
 
 core::TTitulFields TTitulWizard::Fields() const {
     core::TTitulFields f;
-    f.Ministry = ToCp1251(m_ministry->text());
-    f.NameVUS = ToCp1251(m_nameVUS->text());
-    f.Depart = ToCp1251(m_depart->text());
-    f.City = ToCp1251(m_city->text());
-    f.Year = ToCp1251(m_year->text());
-    f.WorkType = ToCp1251(m_workType->currentText());
-    f.WorkName = ToCp1251(m_workName->text());
-    f.MFN = ToCp1251(m_mfn->text());
-    f.MLN = ToCp1251(m_mln->text());
-    f.MSN = ToCp1251(m_msn->text());
-    f.MDegree = ToCp1251(m_mdegree->text());
+    f.Ministry = m_ministry->text().toStdString();
+    f.NameVUS = m_nameVUS->text().toStdString();
+    f.Depart = m_depart->text().toStdString();
+    f.City = m_city->text().toStdString();
+    f.Year = m_year->text().toStdString();
+    f.WorkType = m_workType->currentText().toStdString();
+    f.WorkName = m_workName->text().toStdString();
+    f.MFN = m_mfn->text().toStdString();
+    f.MLN = m_mln->text().toStdString();
+    f.MSN = m_msn->text().toStdString();
+    f.MDegree = m_mdegree->text().toStdString();
     f.Master = m_master->isChecked();
-    f.FN = ToCp1251(m_fn->text());
-    f.LN = ToCp1251(m_ln->text());
-    f.SN = ToCp1251(m_sn->text());
-    f.Fac = ToCp1251(m_fac->text());
-    f.GroupCaption = ToCp1251(m_groupLabel->text());
-    f.Group = ToCp1251(m_group->text());
+    f.FN = m_fn->text().toStdString();
+    f.LN = m_ln->text().toStdString();
+    f.SN = m_sn->text().toStdString();
+    f.Fac = m_fac->text().toStdString();
+    f.GroupCaption = m_groupLabel->text().toStdString();
+    f.Group = m_group->text().toStdString();
     return f;
 }
 
 void TTitulWizard::SetFields(const core::TTitulFields &f) {
-    m_ministry->setText(FromCp1251(f.Ministry));
-    m_nameVUS->setText(FromCp1251(f.NameVUS));
-    m_depart->setText(FromCp1251(f.Depart));
-    m_city->setText(FromCp1251(f.City));
-    m_year->setText(FromCp1251(f.Year));
-    m_workType->setCurrentText(FromCp1251(f.WorkType));
-    m_workName->setText(FromCp1251(f.WorkName));
-    m_mfn->setText(FromCp1251(f.MFN));
-    m_mln->setText(FromCp1251(f.MLN));
-    m_msn->setText(FromCp1251(f.MSN));
-    m_mdegree->setText(FromCp1251(f.MDegree));
+    m_ministry->setText(QString::fromStdString(f.Ministry));
+    m_nameVUS->setText(QString::fromStdString(f.NameVUS));
+    m_depart->setText(QString::fromStdString(f.Depart));
+    m_city->setText(QString::fromStdString(f.City));
+    m_year->setText(QString::fromStdString(f.Year));
+    m_workType->setCurrentText(QString::fromStdString(f.WorkType));
+    m_workName->setText(QString::fromStdString(f.WorkName));
+    m_mfn->setText(QString::fromStdString(f.MFN));
+    m_mln->setText(QString::fromStdString(f.MLN));
+    m_msn->setText(QString::fromStdString(f.MSN));
+    m_mdegree->setText(QString::fromStdString(f.MDegree));
     m_master->setChecked(f.Master);
     cbMasterClick();
-    m_fn->setText(FromCp1251(f.FN));
-    m_ln->setText(FromCp1251(f.LN));
-    m_sn->setText(FromCp1251(f.SN));
-    m_fac->setText(FromCp1251(f.Fac));
-    m_groupList->setCurrentText(FromCp1251(f.GroupCaption));
+    m_fn->setText(QString::fromStdString(f.FN));
+    m_ln->setText(QString::fromStdString(f.LN));
+    m_sn->setText(QString::fromStdString(f.SN));
+    m_fac->setText(QString::fromStdString(f.Fac));
+    m_groupList->setCurrentText(QString::fromStdString(f.GroupCaption));
     cbGroupChange();
-    m_group->setText(FromCp1251(f.Group));
+    m_group->setText(QString::fromStdString(f.Group));
 }
 
 void TTitulWizard::Clear() {
@@ -267,7 +267,7 @@ QPrinter &TTitulWizard::Printer() {
 
 void TTitulWizard::YearChange() {
     try {
-        m_document.Year.SetYearText(ToCp1251(m_year->text()));
+        m_document.Year.SetYearText(m_year->text().toStdString());
     } catch (const core::ETitulError &) {
         m_year->setText(QString::number(CurrentYear()));
         throw;
@@ -328,6 +328,15 @@ void TTitulWizard::Button3Click() {
 void TTitulWizard::hideEvent(QHideEvent *event) {
     StoreFields();
     QDialog::hideEvent(event);
+}
+
+void TTitulWizard::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        if (OnHelp)
+            OnHelp();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace ui

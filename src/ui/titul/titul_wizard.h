@@ -55,8 +55,12 @@ public:
 
     static int CurrentYear();
 
+    // F1: the reader's help.
+    std::function<void()> OnHelp;
+
 protected:
     void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void FormCreate();

@@ -348,14 +348,17 @@ TFormFontTree::TFormFontTree(core::TSettingsStore &settings, const core::TDynami
     for (QComboBox *box : {m_fontColor, m_selectColor, m_selectedColor, m_hotTrackColor})
         connect(box, &QComboBox::currentIndexChanged, this, &TFormFontTree::ControlChange);
     connect(m_style, &QComboBox::editTextChanged, this, &TFormFontTree::ControlChange);
+    // Typing is not held to the range key by key ("12" would start as 1, become 6 and end as 62):
+    // the size is fixed up when it is committed (Enter, the focus leaving, OK, the spin).
     connect(m_size, &QLineEdit::textChanged, this, &TFormFontTree::ControlChange);
+    connect(m_size, &QLineEdit::editingFinished, this, &TFormFontTree::CommitSize);
     connect(m_spin, &TMSeSkinSpinButton::PositionChanged, this, [this](int position) {
         if (m_suppress || !isVisible())
             return;
         m_suppress = true;
         m_size->setText(QString::number(position));
         m_suppress = false;
-        ControlChange();
+        CommitSize();
     });
 
     // The longest label and a colour name must share one row of this fixed width. Set on every
@@ -437,9 +440,12 @@ void TFormFontTree::ReadControls() {
     if (const auto selected = m_fontList->selectedItems(); !selected.isEmpty())
         Current.FontName = platform::ToCp1251(selected.first()->text());
     ReadColor(m_fontColor, Current.FontColor);
+    // A size still being typed counts only once it is one the field takes.
+    const std::string size = m_size->text().toStdString();
     bool ok = false;
-    if (const int size = m_size->text().toInt(&ok); ok)
-        Current.FontSize = size;
+    const int n = m_size->text().trimmed().toInt(&ok);
+    if (ok && core::TreeFontSizeText(size, Defaults.FontSize) == size)
+        Current.FontSize = n;
     Current.FontStyle = core::StyleOfText(platform::ToCp1251(m_style->currentText()));
     ReadColor(m_selectColor, Current.SelectColor);
     ReadColor(m_selectedColor, Current.SelectedColor);
@@ -450,16 +456,27 @@ void TFormFontTree::ReadControls() {
 void TFormFontTree::ControlChange() {
     if (m_suppress || !isVisible())
         return;
-    const QString text = m_size->text();
-    const QString fixed = QString::fromStdString(core::TreeFontSizeText(text.toStdString(), Defaults.FontSize));
-    if (fixed != text) {
-        m_suppress = true;
-        m_size->setText(fixed);
-        m_suppress = false;
-    }
     SyncSpin();
     if (Current.Preview)
         Apply(false);
+}
+
+void TFormFontTree::FixSizeText() {
+    const QString text = m_size->text();
+    const QString fixed = QString::fromStdString(core::TreeFontSizeText(text.toStdString(), Defaults.FontSize));
+    if (fixed != text) {
+        const bool suppress = m_suppress;
+        m_suppress = true;
+        m_size->setText(fixed);
+        m_suppress = suppress;
+    }
+}
+
+void TFormFontTree::CommitSize() {
+    if (m_suppress || !isVisible())
+        return;
+    FixSizeText();
+    ControlChange();
 }
 
 void TFormFontTree::PreviewClick() {
@@ -499,6 +516,8 @@ void TFormFontTree::ShowOnTrees(const core::TTreeFontProperties &p) {
 }
 
 void TFormFontTree::SButtonApplyClick() {
+    FixSizeText();
+    SyncSpin();
     Apply(true);
     CloseAction = caApplied;
     CloseModal(mrOk);

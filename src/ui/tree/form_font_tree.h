@@ -37,8 +37,10 @@ public:
     void SButtonApplyClick();
     void SButtonResetClick();
     void SButtonCancelClick();
-    // Any control changed: size clamp, then the preview.
+    // Any control changed: the preview. A size still being typed is shown once it is in range.
     void ControlChange();
+    // The size was committed (Enter, the focus leaving, the spin): held to the range, then as above.
+    void CommitSize();
     // The preview box was clicked (or a key was released in the font list).
     void PreviewClick();
 
@@ -63,6 +65,8 @@ private:
     void Apply(bool byButton);
     void ShowOnTrees(const core::TTreeFontProperties &p);
     void SyncSpin();
+    // The size text held to the range; a text that is no number becomes the default size.
+    void FixSizeText();
 
     core::TSettingsStore &m_settings;
     const core::TDynamicDataArray &m_layout;
