@@ -9,7 +9,8 @@
 # its input goes to build-fuzz/artifacts, its log to build-fuzz/logs. One line per target tells
 # its executions and coverage.
 # Environment: QM_FUZZ_TARGETS="fuzz_a fuzz_b" fuzzes only those; QM_FUZZ_JOBS sets how many run
-# at once; QM_FUZZ_BUILD and QM_FUZZ_TOOLS_BUILD name the build folders.
+# at once; QM_FUZZ_BUILD and QM_FUZZ_TOOLS_BUILD name the build folders (an existing tools build
+# keeps its configuration).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -42,7 +43,10 @@ common=(-G Ninja -DQM_BUILD_GUI=OFF -DQM_BUILD_TESTS=OFF -DQM_BUILD_BENCH=OFF "$
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" "${common[@]}" -DQM_BUILD_FUZZ=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target fuzz_targets
 # quill without the fuzzer's instrumentation packs the sample collection that the seeds come from.
-cmake -S "$root" -B "$tools" "${common[@]}" >/dev/null
+# A tools build that is already configured (the test command's own) is used as it stands.
+if [ ! -f "$tools/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$tools" "${common[@]}" >/dev/null
+fi
 cmake --build "$tools" -j"$(nproc)" --target quill collection
 
 # The targets' scratch files go to a folder of this run that goes away with it, also after a crash.
