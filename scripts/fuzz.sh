@@ -49,9 +49,25 @@ if [ ! -f "$tools/CMakeCache.txt" ]; then
 fi
 cmake --build "$tools" -j"$(nproc)" --target quill collection
 
-# The targets' scratch files go to a folder of this run that goes away with it, also after a crash.
-work=$(mktemp -d)
+# The targets' scratch files go to a folder of this run that goes away with it, also after a crash
+# or an interrupt. In memory where the machine has /dev/shm: the comment files are written the safe
+# way, with a flush to the disk each time, which on a real disk costs four times the run.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    work=$(mktemp -d -p /dev/shm qm-fuzz.XXXXXX)
+else
+    work=$(mktemp -d)
+fi
 trap 'rm -rf "$work"' EXIT
+# An interrupted run stops the targets still running before their folder goes.
+stop() {
+    local f
+    for f in "$work"/pid-*; do
+        [ -e "$f" ] && kill "$(cat "$f")" 2>/dev/null
+    done
+    wait
+    exit 130
+}
+trap stop INT TERM HUP
 mkdir -p "$work/tmp" "$build/artifacts" "$build/logs"
 python3 "$root/fuzz/make_seeds.py" "$tools/bin/quill" "$tools/bin/XX_bin.dat" "$work/seeds"
 
@@ -78,7 +94,10 @@ run_one() {
         TMPDIR="$work/tmp" ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
             UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
             nice -n 10 "$binary" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=60 \
-            -print_final_stats=1 -artifact_prefix="$build/artifacts/$name-" "${dirs[@]}" >"$log" 2>&1 || status=$?
+            -print_final_stats=1 -artifact_prefix="$build/artifacts/$name-" "${dirs[@]}" >"$log" 2>&1 &
+        echo $! >"$work/pid-$name"
+        wait $! || status=$?
+        rm -f "$work/pid-$name"
     else
         echo "$binary is missing" >"$log"
         status=127
