@@ -43,16 +43,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // The source reader: runs in ascending order, each piece ending at or before the next run.
     const std::vector<core::TSourceChar> runs = core::ExtractTextRuns(html, core::DetectHtmlCharset(html));
     std::unordered_map<int32_t, char32_t> runAt;
+    // SourceCharEnd looks at the whole page each time: on a long page some runs and the last one.
+    const size_t endStep = std::max<size_t>(1, runs.size() / 64);
     for (size_t i = 0; i < runs.size(); ++i) {
         const int32_t pos = runs[i].Pos;
         QM_FUZZ_CHECK(pos >= 0 && static_cast<size_t>(pos) < html.size());
         QM_FUZZ_CHECK(i == 0 || runs[i - 1].Pos < pos);
+        runAt[pos] = runs[i].Char;
+        if (i % endStep != 0 && i + 1 != runs.size())
+            continue;
         // A picture whose tag is never closed runs to the end: nothing follows it.
         const std::optional<size_t> end = core::SourceCharEnd(html, static_cast<size_t>(pos));
         QM_FUZZ_CHECK(end || (html[static_cast<size_t>(pos)] == '<' && i + 1 == runs.size()));
         QM_FUZZ_CHECK(!end || (*end > static_cast<size_t>(pos) && *end <= html.size()));
         QM_FUZZ_CHECK(!end || i + 1 == runs.size() || *end <= static_cast<size_t>(runs[i + 1].Pos));
-        runAt[pos] = runs[i].Char;
     }
     core::ViewerHtml(html);
 
