@@ -4,6 +4,7 @@
 #include "core/annotations/comment_file.h"
 #include "core/annotations/comment_mark.h"
 #include "core/annotations/comment_overview.h"
+#include "core/annotations/hit_ranges.h"
 #include "core/collection/collection.h"
 #include "core/commands/commands.h"
 #include "core/common/message_sink.h"
@@ -19,10 +20,11 @@
 #include "platform/qt_text.h"
 
 #include "ui/annotations/annotation_texts.h"
+#include "ui/annotations/comment_dialog.h"
 #include "ui/annotations/comment_form.h"
 #include "ui/annotations/progr.h"
+#include "ui/controls/command_dispatcher.h"
 #include "ui/controls/ui_texts.h"
-#include "ui/main/form_main.h"
 #include "ui/text/busy_cursor.h"
 
 #include <QColorDialog>
@@ -117,11 +119,43 @@ void TEditorGroup::ApplyViewSettings() {
         e->RenderSource();
 }
 
-TEditHTML::TEditHTML(QObject *owner, TEditorGroup &group, TFormMain *main, platform::THtmlViewer *viewer,
+TEditorGroup::~TEditorGroup() {
+    if (m_optionsObservers)
+        m_optionsObservers->Remove(this);
+}
+
+void TEditorGroup::Observe(core::TOptionsObservers &options, core::TCommentObservers &comments) {
+    if (m_optionsObservers)
+        m_optionsObservers->Remove(this);
+    m_optionsObservers = &options;
+    m_commentObservers = &comments;
+    options.Add(this);
+}
+
+void TEditorGroup::ViewSettingsChanged() {
+    if (!m_optionsObservers) {
+        ApplyViewSettings();
+        return;
+    }
+    m_optionsObservers->Notify(
+        [this](core::TOptionsObserver &o) { o.OptionsChanged(Options, core::TOptionsPart::TextView); });
+}
+
+void TEditorGroup::CommentChanged(const core::TCommentChange &change) {
+    if (m_commentObservers)
+        m_commentObservers->Notify([&](core::TCommentObserver &o) { o.CommentChanged(change); });
+}
+
+void TEditorGroup::OptionsChanged(const core::TGeneralOptions &, core::TOptionsPart part) {
+    if (part == core::TOptionsPart::TextView)
+        ApplyViewSettings();
+}
+
+TEditHTML::TEditHTML(QObject *owner, TEditorGroup &group, platform::THtmlViewer *viewer,
                      const QList<TMSeSkinItem *> &popupItems, TMSeSkinEdit *sizeEdit, TMSeSkinSpinButton *sizeSpin,
                      const QList<TMSeSkinButton *> &buttons)
     : QObject(owner), FrameViewer(viewer), SizeSpinButton(sizeSpin), SizeEdit(sizeEdit), ChooseColor(AskColor),
-      m_group(group), m_options(group.Options), m_main(main), m_popupItems(popupItems) {
+      m_group(group), m_options(group.Options), m_popupItems(popupItems) {
     setObjectName(QStringLiteral("EditHTML"));
     m_group.Add(this);
     CommentPicture = core::CommentPictureName(group.Collection.CommentPicturePath);
@@ -130,9 +164,10 @@ TEditHTML::TEditHTML(QObject *owner, TEditorGroup &group, TFormMain *main, platf
     if (!WorkDir.empty())
         std::filesystem::create_directories(WorkDir, ec); // a failure shows when a comment is written
     AskComment = [this](int, const std::vector<std::string> &lines) -> std::optional<std::vector<std::string>> {
-        if (!m_main || !m_main->CommentForm())
+        TCommentDialog *dialog = m_group.Services().CommentDialog;
+        if (!dialog)
             return std::nullopt;
-        return m_main->CommentForm()->Edit(lines);
+        return dialog->Edit(lines);
     };
 
     for (TMSeSkinButton *b : buttons) {
@@ -374,8 +409,8 @@ void TEditHTML::ShowCommentCursor(bool shown) {
         FrameViewer->viewport()->setCursor(m_viewerCursor);
         return;
     }
-    const QCursor cursor =
-        m_main ? m_main->Cursors().CursorOr(kCommentCursor, Qt::CrossCursor) : QCursor(Qt::CrossCursor);
+    platform::TCursorList *cursors = m_group.Services().Cursors;
+    const QCursor cursor = cursors ? cursors->CursorOr(kCommentCursor, Qt::CrossCursor) : QCursor(Qt::CrossCursor);
     FrameViewer->viewport()->setCursor(cursor);
 }
 
@@ -414,6 +449,7 @@ bool TEditHTML::EditComment(int number) {
             return true;
         try {
             core::StoreComment(CommentFile(), number, *typed);
+            m_group.CommentChanged({core::TCommentChange::Edited, BaseName(), number});
             return true;
         } catch (const core::EAnnotationFile &e) {
             // The reader is told why and gets the typed text back, to try again or copy it away.
@@ -466,6 +502,9 @@ void TEditHTML::AddComment() {
         if (!saved.Done)
             dropText();
         ShowSavedMarks(saved);
+        if (saved.Done)
+            m_group.CommentChanged(
+                {again < 0 ? core::TCommentChange::Added : core::TCommentChange::Placed, BaseName(), number});
     } catch (const core::EAnnotationFile &e) {
         dropText();
         ShowWarning(platform::FromCp1251(e.what()) + QLatin1Char(' ') +
@@ -486,6 +525,7 @@ void TEditHTML::RemoveComment(int p, int number) {
         return;
     try {
         ShowSavedMarks(core::RemoveCommentMark(m_store, Source, Marks, m_plain, p, CommentPicture));
+        m_group.CommentChanged({core::TCommentChange::Deleted, BaseName(), number});
     } catch (const core::EAnnotationFile &e) {
         // The mark stays, so its text comes back.
         try {
@@ -610,55 +650,35 @@ void TEditHTML::HighlightHits(const std::vector<std::string> &words, bool matchC
         bool &Flag;
         ~TEnd() { Flag = false; }
     } end{m_marking};
-    TPacedProgress progress(Progress ? Progress : m_main ? m_main->Progr() : nullptr);
+    TPacedProgress progress(Progress ? Progress : m_group.Services().Progress);
     const auto stopped = [this] {
         // Nothing of the marks reached the viewer: the source as it was stays.
         Source = Backup;
         DropHighlights();
     };
 
-    // The hits, found as the viewer finds them, in a document of its own that no one sees. It is
-    // not laid out: every block counts as one line for the whole-word rule, and a word is never
-    // broken across lines the way a narrow window would break it.
-    std::vector<core::TSourceRange> ranges;
+    // The hits, found as the viewer finds them, in the text of a document of its own that no one
+    // sees. It is not laid out: every block counts as one line for the whole-word rule, and a word
+    // is never broken across lines the way a narrow window would break it.
+    core::THitRanges hits;
     {
         platform::THtmlDocument hidden(&m_group.Collection);
         hidden.LoadFromString(Source);
-        const bool utf8 = core::DetectHtmlCharset(Source) == core::THtmlCharset::Utf8;
         int64_t lastPump = ClockMs();
-        std::set<std::string> seen;
-        size_t done = 0;
-        for (const std::string &word : words) {
-            ++done;
-            if (word.empty() || !seen.insert(matchCase ? word : core::Cp1251UpperCase(word)).second)
-                continue;
-            for (int from = 0;;) {
-                // A comment mark inside the hit makes it longer than the word.
-                int length = 0;
-                const int hit = hidden.FindText(word, from, wholeWord, matchCase, &length);
-                if (hit < 0)
-                    break;
-                if (const int64_t now = ClockMs(); now - lastPump >= PumpIntervalMs) {
-                    lastPump = now;
-                    progress.Idle(done, words.size());
-                }
-                if (StopMarking) {
-                    stopped();
-                    return;
-                }
-                const int first = hidden.SourcePos(hit);
-                const int last = hidden.SourcePos(hit + length - 1);
-                if (first >= 0 && last >= first) {
-                    size_t endAt = static_cast<size_t>(last) + 1;
-                    // A UTF-8 page: the last character's other bytes belong to the hit too.
-                    while (utf8 && endAt < Source.size() && (static_cast<unsigned char>(Source[endAt]) & 0xC0) == 0x80)
-                        ++endAt;
-                    ranges.push_back({first, static_cast<int32_t>(endAt - static_cast<size_t>(first))});
-                }
-                from = hit + length;
-            }
-        }
+        hits = core::FindHitRanges(Source, hidden.DisplayedText(), words, matchCase, wholeWord,
+                                   [&](size_t done, size_t total) {
+                                       if (const int64_t now = ClockMs(); now - lastPump >= PumpIntervalMs) {
+                                           lastPump = now;
+                                           progress.Idle(done, total);
+                                       }
+                                       return !StopMarking;
+                                   });
     }
+    if (hits.Stopped) {
+        stopped();
+        return;
+    }
+    std::vector<core::TSourceRange> ranges = std::move(hits.Ranges);
 
     core::TMarkPacer pacer(core::TMarkPacing{[&](size_t done, size_t total) { progress.Idle(done, total); },
                                              [this] { return StopMarking; }, kMarkStep, ClockMs, PumpIntervalMs});
@@ -896,8 +916,8 @@ bool TEditHTML::ViewerKeyDown(QKeyEvent *k) {
                 FrameViewer->selectAll();
             handled = true;
         } else if (mods == Qt::ControlModifier && k->key() == Qt::Key_F) {
-            if (m_main)
-                m_main->ExecuteCommand("showfind");
+            if (TCommandDispatcher *commands = m_group.Services().Commands)
+                commands->ExecuteCommand("showfind");
             handled = true;
         }
     }

@@ -11,7 +11,9 @@
 #include "core/annotations/anchor_store.h"
 #include "core/annotations/annotation_names.h"
 #include "core/annotations/comment_anchors.h"
+#include "core/annotations/comment_observer.h"
 #include "core/annotations/search_marks.h"
+#include "core/settings/options_observer.h"
 #include "core/text_window/view_settings.h"
 
 #include "ui/controls/share_types.h"
@@ -31,8 +33,9 @@
 #include <vector>
 
 namespace platform {
+class TCursorList;
 class THtmlViewer;
-}
+} // namespace platform
 
 namespace core {
 class TCollection;
@@ -42,14 +45,27 @@ struct TGeneralOptions;
 
 namespace ui {
 
+class TCommandDispatcher;
+class TCommentDialog;
 class TEditHTML;
-class TFormMain;
+
+// What the editors reach outside their text windows; each may be missing: no comment can then be
+// written, the comment cursor is the cross, long markings show no progress, Ctrl+F does nothing.
+struct TEditorServices {
+    TCommentDialog *CommentDialog = nullptr;
+    platform::TCursorList *Cursors = nullptr;
+    core::TProgressSink *Progress = nullptr;
+    TCommandDispatcher *Commands = nullptr;
+};
 
 // The editors of every text window: a change of the view settings redraws them all. The group also
 // knows the collection and the names of the annotation files of its texts.
-class TEditorGroup {
+class TEditorGroup : public core::TOptionsObserver {
 public:
     explicit TEditorGroup(core::TCollection &collection);
+    ~TEditorGroup() override;
+    TEditorGroup(const TEditorGroup &) = delete;
+    TEditorGroup &operator=(const TEditorGroup &) = delete;
 
     core::TCollection &Collection;
     core::TGeneralOptions &Options;
@@ -61,6 +77,18 @@ public:
     void ApplyViewSettings();
     // While ApplyViewSettings moves the spin buttons: those moves are no changes of the user's.
     bool Applying() const { return m_applying; }
+
+    const TEditorServices &Services() const { return m_services; }
+    void SetServices(const TEditorServices &services) { m_services = services; }
+    // From now on the editors tell their changes of the view settings and of comments to these
+    // lists (which must outlive the group), and the group redraws them on every change of the view
+    // settings told there, whoever made it. Without lists the editors redraw the group at once.
+    void Observe(core::TOptionsObservers &options, core::TCommentObservers &comments);
+    // An editor changed DefFontColor, DefBackGround or DefFontSize.
+    void ViewSettingsChanged();
+    // An editor stored a change of a comment.
+    void CommentChanged(const core::TCommentChange &change);
+    void OptionsChanged(const core::TGeneralOptions &options, core::TOptionsPart part) override;
 
     // The base names of the annotation files, from every text of the contents lists (read when
     // first asked).
@@ -74,6 +102,9 @@ private:
     std::map<std::filesystem::path, std::string> m_told;
     bool m_applying = false;
     std::unique_ptr<core::TAnnotationNames> m_names;
+    TEditorServices m_services;
+    core::TOptionsObservers *m_optionsObservers = nullptr;
+    core::TCommentObservers *m_commentObservers = nullptr;
 };
 
 class TEditHTML : public QObject {
@@ -81,9 +112,9 @@ class TEditHTML : public QObject {
 public:
     // Takes over the clicks of the buttons "insertcomment", "setcolortext" and "setcolorfon", of the
     // popup entry "delcomment", the size edit and spin button (each may be missing), and the
-    // viewer's mouse and keys. group: the editors of all text windows (it must outlive this one).
-    // main gives the comment window, the cursors and the progress window (may be null: no comments).
-    TEditHTML(QObject *owner, TEditorGroup &group, TFormMain *main, platform::THtmlViewer *viewer,
+    // viewer's mouse and keys. group: the editors of all text windows (it must outlive this one); its
+    // services give the comment window, the cursors, the progress window and the dispatcher.
+    TEditHTML(QObject *owner, TEditorGroup &group, platform::THtmlViewer *viewer,
               const QList<TMSeSkinItem *> &popupItems, TMSeSkinEdit *sizeEdit, TMSeSkinSpinButton *sizeSpin,
               const QList<TMSeSkinButton *> &buttons);
     // Saves the anchors of the shown document.
@@ -124,7 +155,7 @@ public:
     void ApplyDocumentLook(const std::string &path);
 
     // Every text window: spin button and size edit show DefFontSize, and the document is redrawn.
-    void ApplyViewSettings() { m_group.ApplyViewSettings(); }
+    void ApplyViewSettings() { m_group.ViewSettingsChanged(); }
     TEditorGroup &Group() const { return m_group; }
 
     // The annotation files of the shown document.
@@ -229,7 +260,6 @@ private:
 
     TEditorGroup &m_group;
     core::TGeneralOptions &m_options;
-    TFormMain *m_main;
     QList<TMSeSkinItem *> m_popupItems;
     bool m_inSpinChange = false;
     std::string m_annotationsOf; // the document whose comments are in Source and Marks
