@@ -357,6 +357,37 @@ TEST(FormComments, listsEveryComment_filterNarrowsAsYouType_enterOpensTheTextAtT
     c->close();
 }
 
+TEST(FormComments, theShownListFollowsTheCommentsAddedChangedAndDeletedInTheText) {
+    CommentRun t;
+    t.Start();
+    t.Open("Works\\alpha.htm");
+    t.InsertAt(t.PositionOf("труд"), WL({"Первый"}));
+    t.w->ExecuteCommand("showcomments");
+    ui::TFormComments *c = t.w->Comments();
+    ASSERT_TRUE(c && c->isVisible());
+    QTreeWidget *list = c->List();
+    auto texts = [list] {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            out << list->topLevelItem(i)->text(1);
+        out.sort();
+        return out;
+    };
+    ASSERT_EQ(texts(), QStringList{QStringLiteral("Первый")});
+
+    t.InsertAt(t.PositionOf("мир"), WL({"Второй"}));
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("Второй"), QStringLiteral("Первый")})) << "added";
+
+    ASSERT_EQ(t.MarkPositions().size(), 2u);
+    t.answers.push_back(WL({"Иной"}));
+    t.Click(t.MiddleOf(t.MarkPositions()[0]));
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("Иной"), QStringLiteral("Первый")})) << "changed";
+
+    t.DeleteThroughPopup(t.MarkPositions()[1]);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Иной")}) << "deleted";
+    c->close();
+}
+
 TEST(FormComments, reachedFromThePopupEntryAndTheInfoMenu_withCtrlK) {
     CommentRun t;
     t.Start();
