@@ -227,7 +227,7 @@ TEST(CommentForm, registersTheCursorsOfTheCollection_theFirstFrame_andSkipsWhatI
 
     // The text shows it in comment mode.
     t.Open("Works\\alpha.htm");
-    t.Editor()->BtnComm->click();
+    t.Editor()->CommentButton()->click();
     const QCursor shown = t.V()->viewport()->cursor();
     EXPECT_EQ(shown.shape(), Qt::BitmapCursor);
     EXPECT_EQ(shown.hotSpot(), QPoint(3, 4));
@@ -244,7 +244,7 @@ TEST(CommentForm, theRealWindow_placesEditsAndKeepsAComment) {
         commentfx::Type(c->Memo(), QStringLiteral("Настоящее окно"));
         c->AcceptButton()->click();
     });
-    e->BtnComm->click();
+    e->CommentButton()->click();
     t.Click(t.LeftOf(t.PositionOf("труд")));
     EXPECT_EQ(t.CommentLines("Works\\alpha.htm").back(), W("Настоящее окно"));
     ASSERT_EQ(t.MarkPositions().size(), 1u);

@@ -291,7 +291,7 @@ TEST(TextWindow, missingText_failsQuietly_keepsTheShownDocument_andItsLook) {
               QStringLiteral("Can't locate file: ") + QString::fromStdString(t.P("Works\\nowhere.htm")));
     EXPECT_EQ(t.V()->CurrentFile(), t.P("Works\\ogl_one.htm"));
     EXPECT_EQ(t.V()->DefBackground(), contentsBack);
-    EXPECT_EQ(t.Editor()->CurrentFile, t.P("Works\\ogl_one.htm"));
+    EXPECT_EQ(t.Editor()->CurrentFile(), t.P("Works\\ogl_one.htm"));
     EXPECT_TRUE(ShownMessages().isEmpty());
     EXPECT_TRUE(t.r.messages.isEmpty());
     EXPECT_EQ(t.V()->History().size(), 1u);
@@ -360,7 +360,7 @@ TEST(TextWindow, linkInsideAText_opensTheOtherText_theTreeFollows_andTheTextTake
     EXPECT_EQ(t.V()->DefBackground(), QColor(0xFF, 0xF0, 0xE0)) << "a text reached by a link is no contents page";
     EXPECT_TRUE(t.Button("setcolortext")->isEnabled());
     EXPECT_FALSE(t.Html()->NoteRanges().empty()) << "and it brings its notes";
-    EXPECT_EQ(t.Editor()->CurrentFile, t.P("Works\\alpha.htm"));
+    EXPECT_EQ(t.Editor()->CurrentFile(), t.P("Works\\alpha.htm"));
 
     const QPoint next = PointOf(t.V(), PositionOf(t.V(), QStringLiteral("Gamma link")) + 2);
     QTest::mouseClick(t.V()->viewport(), Qt::LeftButton, {}, next);
@@ -430,7 +430,7 @@ TEST(TextWindow, rightClick_showsTheDelcommentEntryOnlyOnACommentMark) {
     ASSERT_GE(comment, 0);
     ASSERT_GE(picture, 0);
     ui::TMSeSkinItem *entry = t.Html()->PopupItems().at(1);
-    ASSERT_EQ(entry, t.Editor()->DelComm);
+    ASSERT_EQ(entry, t.Editor()->DeleteCommentItem());
 
     auto rightClick = [&](int pos, int dx) {
         QTextCursor c(v->document());
@@ -701,10 +701,10 @@ TEST(TextWindow, colourButtons_openTheColourDialog_startingAtTheOption_andRedraw
     t.Open("Works\\alpha.htm");
     QList<std::pair<QColor, QString>> asked;
     std::optional<QColor> answer = QColor(10, 20, 30);
-    t.Editor()->ChooseColor = [&](const QColor &initial, const QString &title) {
+    t.Editor()->SetColorChooser([&](const QColor &initial, const QString &title) {
         asked.append({initial, title});
         return answer;
-    };
+    });
     auto &o = t.w->Collection().Options;
     o.DefFontColor = 0x0000FF; // red
 

@@ -120,27 +120,39 @@ public:
     // Saves the anchors of the shown document.
     ~TEditHTML() override;
 
-    platform::THtmlViewer *FrameViewer = nullptr;
-    TMSeSkinButton *BtnComm = nullptr;
-    TMSeSkinButton *BtnColorFont = nullptr;
-    TMSeSkinButton *BtnColorBack = nullptr;
-    TMSeSkinItem *DelComm = nullptr;
-    TMSeSkinSpinButton *SizeSpinButton = nullptr;
-    TMSeSkinEdit *SizeEdit = nullptr;
+    platform::THtmlViewer *Viewer() const { return m_viewer; }
+    // The controls it took over; null when missing.
+    TMSeSkinButton *CommentButton() const { return m_btnComm; }
+    TMSeSkinButton *TextColorButton() const { return m_btnColorFont; }
+    TMSeSkinButton *BackgroundColorButton() const { return m_btnColorBack; }
+    TMSeSkinItem *DeleteCommentItem() const { return m_delComm; }
+    TMSeSkinSpinButton *SizeSpin() const { return m_sizeSpin; }
+    TMSeSkinEdit *SizeEdit() const { return m_sizeEdit; }
 
-    std::string CommentPicture; // file name of the comment picture, as the marks name it
-    bool HitsShown = false;     // search marks are in Source; Backup holds it without them
-    bool StopMarking = false;   // Esc: the marking of hits ends
-    bool Changed = false;       // the anchors differ from the anchor file
-    bool CommentMode = false;   // the next click into the text places a comment
-    std::string Source;         // the HTML source of the shown document, comment marks included
-    std::string CurrentFile;    // its program path
-    std::filesystem::path WorkDir;
-    int SelStart = 0;          // position in Source of the click or selection
-    int SelLength = 0;         // length in Source of the selection
-    std::string Backup;        // Source before the search marks
-    core::TCommentMarks Marks; // the anchors of the shown document
-    const std::vector<core::TCommentAnchor> &Anchors() const { return Marks.Anchors; }
+    // The HTML source of the shown document, comment marks and search marks included.
+    const std::string &Source() const { return m_source; }
+    // Its program path.
+    const std::string &CurrentFile() const { return m_currentFile; }
+    // Source before the search marks; empty while none are shown.
+    const std::string &Backup() const { return m_backup; }
+    // The anchors of the shown document.
+    const core::TCommentMarks &Marks() const { return m_marks; }
+    const std::vector<core::TCommentAnchor> &Anchors() const { return m_marks.Anchors; }
+    // The anchors differ from the anchor file.
+    bool AnchorsChanged() const { return m_changed; }
+    // The next click into the text places a comment.
+    bool CommentMode() const { return m_commentMode; }
+    // Position and length in Source of the last click or selection.
+    int SelStart() const { return m_selStart; }
+    int SelLength() const { return m_selLength; }
+
+    // Search marks are in Source, Backup holds it without them. The search window's walk clears it
+    // while the marks are still there, so that a new search takes them out first.
+    bool HitsShown() const { return m_hitsShown; }
+    void SetHitsShown(bool shown) { m_hitsShown = shown; }
+    // Esc: the marking of hits ends.
+    bool MarkingStopped() const { return m_stopMarking; }
+    void SetStopMarking(bool stop) { m_stopMarking = stop; }
 
     // Loads the document with the look it takes and its comments; false when the viewer cannot
     // read it (the shown document then stays).
@@ -219,17 +231,19 @@ public:
     void ViewerRightClick(const QPoint &globalPoint);
 
     // The colour dialog; tests put their own answer here. nullopt: cancelled.
-    std::function<std::optional<QColor>(const QColor &initial, const QString &title)> ChooseColor;
+    using TColorChooser = std::function<std::optional<QColor>(const QColor &initial, const QString &title)>;
+    void SetColorChooser(TColorChooser choose) { m_chooseColor = std::move(choose); }
     // The comment window for comment N with its lines; the lines typed on OK, nullopt on Cancel.
     // Tests put their own answer here.
-    std::function<std::optional<std::vector<std::string>>(int number, const std::vector<std::string> &lines)>
-        AskComment;
-    // After the search marks went away (the search window starts its walk anew).
-    std::function<void()> OnHighlightsCleared;
-    // The progress window of long markings (null: the main window's).
-    core::TProgressSink *Progress = nullptr;
+    using TCommentAsker =
+        std::function<std::optional<std::vector<std::string>>(int number, const std::vector<std::string> &lines)>;
+    void SetCommentAsker(TCommentAsker ask) { m_askComment = std::move(ask); }
+    // Told after the search marks went away (the search window starts its walk anew).
+    void SetOnHighlightsCleared(std::function<void()> told) { m_onHighlightsCleared = std::move(told); }
+    // The progress window of long markings (null: the group's).
+    void SetProgress(core::TProgressSink *progress) { m_progress = progress; }
     // How often the marking lets events in (Esc among them) and moves the progress bar.
-    int64_t PumpIntervalMs = 30;
+    void SetPumpInterval(int64_t ms) { m_pumpIntervalMs = ms; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -257,6 +271,31 @@ private:
     void RemoveComment(int p, int number);
     // Shows a change of the marks that core::AddCommentMark or RemoveCommentMark saved.
     void ShowSavedMarks(const core::TMarkSaved &saved);
+
+    platform::THtmlViewer *m_viewer = nullptr;
+    TMSeSkinButton *m_btnComm = nullptr;
+    TMSeSkinButton *m_btnColorFont = nullptr;
+    TMSeSkinButton *m_btnColorBack = nullptr;
+    TMSeSkinItem *m_delComm = nullptr;
+    TMSeSkinSpinButton *m_sizeSpin = nullptr;
+    TMSeSkinEdit *m_sizeEdit = nullptr;
+    std::string m_commentPicture; // file name of the comment picture, as the marks name it
+    bool m_hitsShown = false;
+    bool m_stopMarking = false;
+    bool m_changed = false;
+    bool m_commentMode = false;
+    std::string m_source;
+    std::string m_currentFile;
+    std::filesystem::path m_workDir;
+    int m_selStart = 0;
+    int m_selLength = 0;
+    std::string m_backup;
+    core::TCommentMarks m_marks;
+    TColorChooser m_chooseColor;
+    TCommentAsker m_askComment;
+    std::function<void()> m_onHighlightsCleared;
+    core::TProgressSink *m_progress = nullptr;
+    int64_t m_pumpIntervalMs = 30;
 
     TEditorGroup &m_group;
     core::TGeneralOptions &m_options;

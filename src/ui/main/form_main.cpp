@@ -288,19 +288,19 @@ TSearchHooks TFormMain::SearchHooks() {
     };
     h.StopMarking = [editor] {
         TEditHTML *e = editor();
-        return e && e->StopMarking;
+        return e && e->MarkingStopped();
     };
     h.SetStopMarking = [editor](bool stop) {
         if (TEditHTML *e = editor())
-            e->StopMarking = stop;
+            e->SetStopMarking(stop);
     };
     h.HitsShown = [editor] {
         TEditHTML *e = editor();
-        return e && e->HitsShown;
+        return e && e->HitsShown();
     };
     h.SetHitsShown = [editor](bool shown) {
         if (TEditHTML *e = editor())
-            e->HitsShown = shown;
+            e->SetHitsShown(shown);
     };
     h.OpenText = [this](const std::string &path, const std::string &caption) { OpenText(path, caption); };
     TTreeNavigator *trees = m_treeWindows;

@@ -241,7 +241,7 @@ bool THtmlText::RunShortcut(const QKeySequence &pressed) {
 
 void THtmlText::PopupClick(TMSeSkinItem *item) {
     TEditHTML *editor = m_owner->Annotations();
-    if (editor && item == editor->DelComm)
+    if (editor && item == editor->DeleteCommentItem())
         return; // the editor's entry
     const std::string &command = item->Data;
     if (!m_owner->RunOwnCommand(command))

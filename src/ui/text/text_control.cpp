@@ -93,10 +93,10 @@ TTextControl::TTextControl(TFormTextControl *owner, TCommandDispatcher &commands
     m_htmlText = new THtmlText(this, commands, trees, collection, parent);
     m_annotations = new TEditHTML(this, owner->Editors(), m_htmlText->Viewer(), m_htmlText->PopupItems(), m_sizeEdit,
                                   m_sizeSpin, m_buttons);
-    m_annotations->OnHighlightsCleared = [owner] {
+    m_annotations->SetOnHighlightsCleared([owner] {
         if (owner->OnHighlightsCleared)
             owner->OnHighlightsCleared();
-    };
+    });
 
     // Layout: the panel stays hidden; the viewer fills what the trees and the splitter leave; the
     // controls move to the main panel at their record bounds.
