@@ -759,6 +759,41 @@ TEST(TextWindow, restoreTextDefaultsOfTheOptions_reachesTheTextWindows) {
     }
 }
 
+TEST(TextWindow, viewSettingsChangedInTheText_areToldToTheOptionObservers_andAChangeToldThereRedrawsTheText) {
+    TextRun t;
+    t.Start();
+    t.Open("Works\\alpha.htm");
+    struct Heard : core::TOptionsObserver {
+        std::vector<int> sizes;
+        void OptionsChanged(const core::TGeneralOptions &o, core::TOptionsPart part) override {
+            if (part == core::TOptionsPart::TextView)
+                sizes.push_back(o.DefFontSize);
+        }
+    } heard;
+    const core::TObservation<core::TOptionsObserver> place(t.w->OptionsObservers(), &heard);
+
+    t.Editor()->SetSpinPosition(20);
+    EXPECT_EQ(heard.sizes, std::vector<int>{20});
+    EXPECT_EQ(t.V()->DefFontSize(), 20);
+
+    // Another writer of the options (the options dialog, say) tells the list; the text follows.
+    auto &o = t.w->Collection().Options;
+    o.DefFontSize = 16;
+    o.DefBackGround = 0x000080; // dark red
+    t.w->OptionsObservers().Notify(
+        [&](core::TOptionsObserver &obs) { obs.OptionsChanged(o, core::TOptionsPart::TextView); });
+    EXPECT_EQ(t.V()->DefFontSize(), 16);
+    EXPECT_EQ(t.V()->DefBackground(), QColor(128, 0, 0));
+    EXPECT_EQ(t.Window()->SizeSpin()->Position(), 16);
+    EXPECT_EQ(t.Window()->SizeEdit()->text(), QStringLiteral("16"));
+
+    // Start options redraw nothing.
+    o.DefFontSize = 30;
+    t.w->OptionsObservers().Notify(
+        [&](core::TOptionsObserver &obs) { obs.OptionsChanged(o, core::TOptionsPart::Start); });
+    EXPECT_EQ(t.V()->DefFontSize(), 16);
+}
+
 TEST(TextWindow, lastText_reopenedAtStart_andStoredAtExit_onlyWithStartLastWin) {
     {
         TextRun t;
