@@ -43,6 +43,9 @@ TEST(AppendNotes, notesAndBodyTags_table) {
          "x<hr><sup>1</sup>4;b<br></BODY></HTML>"},
         {"no ';' at all: the first line is one note", "x</body>", "plain\nnext\n",
          "x<hr><sup>1</sup>plain<br></BODY></HTML>"},
+        {"the second ';' on a last line without LF: an empty note, nothing after it read", "x</body>", "1;x\n;y",
+         "x<hr><sup>1</sup><br></BODY></HTML>"},
+        {"only LFs around the ';'", "x</body>", "\n;\n;", "x<hr><sup>1</sup><br></BODY></HTML>"},
         {"empty note", "x</body>", "1;2;\n3;4;b\n", "x<hr><sup>1</sup><br><sup>2</sup>b<br></BODY></HTML>"},
     };
     for (const Case &c : cases) {

@@ -68,6 +68,30 @@ TEST(ExtractTextRuns, utf8Page_decodesMultiByteCharactersAtTheirFirstByte) {
     EXPECT_EQ(runs[1].Pos, 8);
 }
 
+TEST(SourceCharEnd, eachPieceEndsWhereTheTextRunsTakeTheNextOne) {
+    struct Case {
+        const char *name;
+        std::string html; // no markup between its characters, so each piece ends where the next begins
+    };
+    const Case cases[] = {
+        {"Windows-1251 letters, an entity, a picture", W("<p>а&nbsp;б<img src=x>вг</p>")},
+        {"UTF-8 letters, an entity, a picture", "\xEF\xBB\xBF<p>я&amp;z\xE2\x80\xA6<img src=x>q</p>"},
+        {"UTF-8 with a stray continuation byte behind a letter", "\xEF\xBB\xBF<p>\xD1\x91\xB5\xB5z</p>"},
+        {"UTF-8 cut short before a letter", "\xEF\xBB\xBF<p>\xD1z\xE2\x80q</p>"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto runs = core::ExtractTextRuns(c.html, core::DetectHtmlCharset(c.html));
+        ASSERT_GE(runs.size(), 3u);
+        for (size_t i = 0; i + 1 < runs.size(); ++i)
+            EXPECT_EQ(core::SourceCharEnd(c.html, static_cast<size_t>(runs[i].Pos)),
+                      static_cast<size_t>(runs[i + 1].Pos))
+                << "at " << runs[i].Pos;
+    }
+    // A picture whose tag is never closed has no end.
+    EXPECT_EQ(core::SourceCharEnd("a<img src=\"x", 1), std::nullopt);
+}
+
 TEST(DetectHtmlCharset, metaInTheHeadOrByteOrderMark_chooseUtf8_elseWindows1251) {
     struct Case {
         const char *name;

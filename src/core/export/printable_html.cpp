@@ -58,9 +58,11 @@ std::string AppendNotes(std::string_view html, std::string_view notes) {
         if (notes.find('\n') == std::string_view::npos)
             break;
         DropThroughSemicolon(notes);
+        // With no LF left the note is empty and nothing is taken: a last line without LF is not used.
         const size_t lf = notes.find('\n');
-        const std::string_view note = notes.substr(0, lf);
-        notes.remove_prefix(lf);
+        const size_t end = lf == std::string_view::npos ? 0 : lf;
+        const std::string_view note = notes.substr(0, end);
+        notes.remove_prefix(end);
         out += "<sup>" + std::to_string(++n) + "</sup>";
         out += note;
         out += "<br>";

@@ -131,10 +131,9 @@ std::optional<size_t> SourceCharEnd(std::string_view html, size_t pos) {
     if (html[pos] == '&')
         if (const auto entity = HtmlEntityAt(html, pos, utf8))
             return entity->End;
-    size_t end = pos + 1;
-    if (utf8)
-        while (end < html.size() && (static_cast<unsigned char>(html[end]) & 0xC0) == 0x80)
-            ++end;
+    // The character as the text runs decode it, also where the UTF-8 is broken.
+    size_t end = pos;
+    NextChar(html, end, utf8 ? THtmlCharset::Utf8 : THtmlCharset::Cp1251);
     return end;
 }
 
