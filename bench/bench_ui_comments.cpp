@@ -9,6 +9,7 @@
 #include "core/annotations/anchor_file.h"
 #include "core/annotations/comment_file.h"
 #include "core/annotations/comment_mark.h"
+#include "core/annotations/comment_observer.h"
 #include "core/archive/archive_writer.h"
 #include "core/collection/collection.h"
 #include "core/text/codepage.h"
@@ -100,7 +101,8 @@ TFixture &Fixture() {
 // Made, filled, laid out and painted, then narrowed by one letter.
 void FillAndFilter(benchmark::State &state, size_t rows) {
     for (auto _ : state) {
-        ui::TFormComments window(nullptr, *Fixture().collection);
+        core::TCommentObservers observers;
+        ui::TFormComments window(nullptr, nullptr, observers, *Fixture().collection);
         window.resize(900, 500);
         window.Refresh();
         if (window.Rows().size() != rows)
@@ -128,7 +130,7 @@ BENCHMARK(BM_CommentsWindow_OneLongLine)->Arg(1)->Arg(10)->Unit(benchmark::kMill
 // Arg 0: one unbroken run of letters; 1: words.
 void BM_CommentForm_LargestComment(benchmark::State &state) {
     platform::TCursorList cursors;
-    ui::TCommentForm form(nullptr, *Fixture().collection, cursors);
+    ui::TCommentForm form(nullptr, nullptr, nullptr, *Fixture().collection, cursors);
     std::string line;
     while (line.size() < core::kMaxCommentChars)
         line += state.range(0) ? W("слово ") : std::string(64, 'x');
