@@ -353,7 +353,7 @@ bool TEditHTML::SaveAnchors() {
         return true;
     } catch (const core::EAnnotationFile &e) {
         // The marks stay changed: the next save tries again.
-        ShowProblem(e.what());
+        ShowWarning(platform::ErrorText(e));
         return false;
     }
 }
@@ -383,7 +383,7 @@ int TEditHTML::NextCommentNumber() {
     try {
         return core::NextCommentNumber(CommentFile(), Marks.ForSaving());
     } catch (const core::EAnnotationFile &e) {
-        ShowProblem(e.what());
+        ShowWarning(platform::ErrorText(e));
         return -1;
     }
 }
@@ -393,7 +393,7 @@ bool TEditHTML::EditComment(int number) {
     try {
         lines = core::CommentTextFor(CommentFile(), number);
     } catch (const core::EAnnotationFile &e) {
-        ShowProblem(e.what());
+        ShowWarning(platform::ErrorText(e));
         return false;
     }
     if (!lines || !AskComment)
@@ -417,7 +417,7 @@ bool TEditHTML::EditComment(int number) {
             return true;
         } catch (const core::EAnnotationFile &e) {
             // The reader is told why and gets the typed text back, to try again or copy it away.
-            ShowProblem(e.what());
+            ShowWarning(platform::ErrorText(e));
             lines = typed;
         }
     }
@@ -468,7 +468,7 @@ void TEditHTML::AddComment() {
         ShowSavedMarks(saved);
     } catch (const core::EAnnotationFile &e) {
         dropText();
-        ShowWarning(platform::FromCp1251(e.what()) + QLatin1Char(' ') +
+        ShowWarning(platform::ErrorText(e) + QLatin1Char(' ') +
                     (again < 0 ? texts::CommentNotAdded() : texts::CommentMarkNotPlaced()));
     }
 }
@@ -478,7 +478,7 @@ void TEditHTML::RemoveComment(int p, int number) {
     try {
         text = core::CommentTextFor(CommentFile(), number);
     } catch (const core::EAnnotationFile &e) {
-        ShowProblem(e.what());
+        ShowWarning(platform::ErrorText(e));
         return;
     }
     // The mark goes only after its text has gone from the comment file.
@@ -493,7 +493,7 @@ void TEditHTML::RemoveComment(int p, int number) {
                 core::StoreComment(CommentFile(), number, *text);
         } catch (const core::EAnnotationFile &) {
         }
-        ShowWarning(platform::FromCp1251(e.what()) + QLatin1Char(' ') + texts::CommentNotDeleted());
+        ShowWarning(platform::ErrorText(e) + QLatin1Char(' ') + texts::CommentNotDeleted());
     }
 }
 
@@ -530,7 +530,7 @@ bool TEditHTML::DeleteComment(int number) {
         core::DeleteComment(CommentFile(), number);
         return true;
     } catch (const core::EAnnotationFile &e) {
-        ShowProblem(e.what());
+        ShowWarning(platform::ErrorText(e));
         return false;
     }
 }

@@ -215,7 +215,7 @@ void TFormComments::DeleteCurrent() {
         core::DeleteUnplacedComment(core::AnchorFilePath(m_collection.WorkFolder, row->Base),
                                     core::CommentFilePath(m_collection.WorkFolder, row->Base), row->Number);
     } catch (const core::EAnnotationFile &e) {
-        platform::ShowMessage(platform::TMessageKind::Warning, FromCp1251(e.what()), this);
+        platform::ShowMessage(platform::TMessageKind::Warning, platform::ErrorText(e), this);
     }
     Refresh();
 }

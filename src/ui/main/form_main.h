@@ -2,6 +2,7 @@
 // The main window: owns every controller of the reader and dispatches their commands.
 #include "core/collection/collection.h"
 #include "core/commands/commands.h"
+#include "core/common/message_sink.h"
 #include "core/settings/settings_store.h"
 
 #include "platform/cursor_list.h"
