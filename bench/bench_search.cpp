@@ -140,7 +140,7 @@ public:
     core::TCollection *current = &plain;
     void UsePlain() { current = &plain; }
     void UseArchive() { current = &archived; }
-    void ClearCache() { current->IndexCache.Clear(); }
+    void ClearCache() { current->State<core::TIndexCache>().Clear(); }
 
 private:
     TFixture() {

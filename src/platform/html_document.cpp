@@ -65,7 +65,7 @@ bool THtmlDocument::LoadFile(const std::string &path) {
             throw core::EFOpenError(path);
         bytes = m_files->Read(path).Take();
     } catch (const core::ELoadError &e) {
-        m_lastError = FromCp1251(e.what());
+        m_lastError = ErrorText(e);
         return false;
     } catch (const core::EFOpenError &) {
         m_lastError = texts::CantLocateFile() + FromCp1251(path);

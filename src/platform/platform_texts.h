@@ -9,4 +9,12 @@ inline QString CantLocateFile() {
     return QStringLiteral("Can't locate file: ");
 }
 
+// For an exception that is none of core's.
+inline QString OutOfMemory() {
+    return QStringLiteral("Недостаточно памяти для этого действия.");
+}
+inline QString InternalError() {
+    return QStringLiteral("Внутренняя ошибка программы.");
+}
+
 } // namespace platform::texts

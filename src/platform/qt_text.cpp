@@ -1,8 +1,13 @@
 #include "platform/qt_text.h"
 
+#include "core/common/error.h"
+#include "core/common/paths.h"
 #include "core/text/codepage.h"
 
+#include "platform/platform_texts.h"
+
 #include <array>
+#include <new>
 
 namespace platform {
 
@@ -19,6 +24,14 @@ QString FromCp1251(std::string_view bytes) {
     for (const char c : bytes)
         *d++ = table[static_cast<unsigned char>(c)];
     return out;
+}
+
+QString ErrorText(const std::exception &error) {
+    if (dynamic_cast<const core::EError *>(&error))
+        return FromCp1251(error.what());
+    if (dynamic_cast<const std::bad_alloc *>(&error))
+        return texts::OutOfMemory();
+    return texts::InternalError();
 }
 
 std::string ToCp1251(const QString &text) {
@@ -40,13 +53,13 @@ std::string PathToCp1251(const QString &path) {
 }
 
 QString QtPath(const std::filesystem::path &path) {
-    const std::u8string u8 = path.u8string();
-    return QString::fromUtf8(reinterpret_cast<const char *>(u8.data()), static_cast<qsizetype>(u8.size()));
+    const std::string utf8 = core::PathToUtf8(path);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 std::filesystem::path FsPath(const QString &path) {
     const QByteArray utf8 = path.toUtf8();
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+    return core::PathFromUtf8(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 }
 
 std::string UpperUtf8(std::string_view utf8) {

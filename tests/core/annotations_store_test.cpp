@@ -5,11 +5,11 @@
 
 #include "core/annotations/anchor_store.h"
 #include "core/annotations/annotation_error.h"
-#include "core/annotations/atomic_file.h"
 #include "core/annotations/comment_anchors.h"
 #include "core/annotations/comment_file.h"
 #include "core/annotations/comment_listing.h"
 #include "core/annotations/comment_mark.h"
+#include "core/common/file_io.h"
 
 #include <algorithm>
 #include <filesystem>

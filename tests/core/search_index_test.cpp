@@ -3,6 +3,7 @@
 #include "core/archive/archive_writer.h"
 #include "core/archive/compr_stream.h"
 #include "core/contents/contents_list.h"
+#include "core/search/index_cache.h"
 #include "core/search/make_find.h"
 #include "core/search/word_split.h"
 
@@ -344,8 +345,8 @@ TEST_F(SearchIndex, indexInTheArchive_winsOverTheDiskAndIsKeptForLaterSearches) 
     writer.Write(folder.Path() / "QM_bin.dat");
     folder.OpenArchive("QM_bin.dat");
     EXPECT_EQ(Refs(RunIndexSearch(folder, W("мир"), core::kAnyWord, true).Hits), (Strings{"b.htm"}));
-    const auto first = folder.IndexCache.Open(folder, core::CollectionIndexPair(folder)[0]);
-    const auto again = folder.IndexCache.Open(folder, core::CollectionIndexPair(folder)[0]);
+    const auto first = folder.State<core::TIndexCache>().Open(folder, core::CollectionIndexPair(folder)[0]);
+    const auto again = folder.State<core::TIndexCache>().Open(folder, core::CollectionIndexPair(folder)[0]);
     EXPECT_EQ(first.get(), again.get()) << "the member is inflated once";
     EXPECT_EQ(RunIndexSearch(folder, W("мир"), core::kAnyWord, true).Hits.size(), 1u);
 }

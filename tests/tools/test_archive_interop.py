@@ -224,6 +224,23 @@ def test_usage():
     check("missing archive exits 1", rc == 1 and err, "rc=%s" % rc)
 
 
+def test_pack_refusals_are_russian(tmp):
+    """What the archive writer refuses reaches the terminal in Russian UTF-8, naming the file."""
+    src = os.path.join(tmp, "refused")
+    os.makedirs(src)
+    odd = os.path.join(src, "日本.txt")
+    with open(odd, "wb") as f:
+        f.write(b"x")
+    rc, _, err = quill("pack", src, os.path.join(tmp, "refused.dat"))
+    check("a name without a Windows-1251 form is refused in Russian",
+          rc == 1 and err == 'quill: Имя файла не записать в кодировке Windows-1251: "??.txt"\n', repr(err))
+    os.remove(odd)
+    out = os.path.join(tmp, "нет", "сборник.dat")
+    rc, _, err = quill("pack", src, out)
+    check("an archive that cannot be written is named in Russian",
+          rc == 1 and err == 'quill: Не удалось сохранить файл "%s": папка недоступна.\n' % out, repr(err))
+
+
 def main():
     tmp = tempfile.mkdtemp(prefix="qm-interop-")
     try:
@@ -232,6 +249,7 @@ def main():
         test_damaged_archives(tmp)
         test_random_damage(tmp)
         test_usage()
+        test_pack_refusals_are_russian(tmp)
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
     print("%d passed, %d failed" % (results["passed"], results["failed"]))

@@ -3,7 +3,10 @@
 #include "../platform/print_fixture.h"
 #include "test_app.h"
 
+#include "core/archive/fileinput.h"
+#include "core/common/messages.h"
 #include "core/print/print_texts.h"
+#include "core/text/codepage.h"
 
 #include "ui/print/print_text.h"
 
@@ -130,6 +133,16 @@ TEST_F(PrintDirectTest, failuresAreTold_table) {
         EXPECT_TRUE(ShownMessages().first().startsWith(c.message)) << ShownMessages().first().toStdString();
         EXPECT_GT(ShownMessages().first().size(), c.message.size() - 1);
     }
+}
+
+TEST_F(PrintDirectTest, aFailureOfCore_isToldInItsRussianWords) {
+    m_printers.Names = {QStringLiteral("Office")};
+    m_dialog = [](QPrinter &, const ui::TPrintDialogSetup &, QWidget *) -> std::optional<ui::TPrintDialogAnswer> {
+        throw core::ELoadError(core::messages::DamagedFile(core::Utf8ToCp1251("Работы\\текст.htm")));
+    };
+    ui::PrintDirect(Source(printtest::SectionsHtml(2)), nullptr, m_printers, m_dialog);
+    ASSERT_EQ(ShownMessages().size(), 1);
+    EXPECT_EQ(ShownMessages().first(), QStringLiteral("Не удалось напечатать текст: Файл испорчен: Работы\\текст.htm"));
 }
 
 // Through the CUPS queue that scripts/cups_setup.sh makes: the cups-pdf driver writes each job as

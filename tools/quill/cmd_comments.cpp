@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "core/annotations/comment_listing.h"
+#include "core/common/paths.h"
 #include "core/text/codepage.h"
 
 #include <iostream>
@@ -31,8 +32,8 @@ int CmdComments(const TArgs &args) {
     const core::TCommentListing listing = core::ListComments(folder);
     std::string out;
     for (const core::TListedComment &c : listing.Comments) {
-        const std::u8string name = c.AnchorFile.filename().u8string();
-        out.append(reinterpret_cast<const char *>(name.data()), name.size() - 4); // without ".num"
+        const std::string name = core::PathToUtf8(c.AnchorFile.filename());
+        out.append(name, 0, name.size() - 4); // without ".num"
         out += '\t' + std::to_string(c.Number) + '\t' + (c.HasAnchor ? std::to_string(c.Position) : std::string()) +
                '\t' + core::Cp1251ToUtf8(core::CommentLineForListing(c.Lines)) + '\n';
     }

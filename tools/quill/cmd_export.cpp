@@ -1,9 +1,11 @@
 #include "commands.h"
 
+#include "core/common/paths.h"
 #include "core/export/export_files.h"
 #include "core/export/export_target.h"
 
 #include "platform/office/office_converter.h"
+#include "platform/qt_text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,7 +31,7 @@ int CmdExport(const TArgs &args) {
     if (args.size() != 3)
         return UsageError("export");
     const fs::path out = ArgPath(args[2]);
-    const auto format = core::ExportFormatOfExtension(PathText(out.extension()));
+    const auto format = core::ExportFormatOfExtension(core::PathToUtf8(out.extension()));
     if (!format)
         return Fail("OUT must end in .doc, .rtf or .txt: " + args[2]);
 
@@ -57,9 +59,8 @@ int CmdExport(const TArgs &args) {
     platform::TOfficeConverter office(options);
     if (!office.Available())
         return Fail(Utf8(platform::TOfficeConverter::NotAvailableMessage()));
-    const QString target = QString::fromStdString(PathText(fs::absolute(out)));
-    const platform::TOfficeResult result =
-        office.Convert(QString::fromStdString(PathText(files.Html())), target, *format);
+    const QString target = platform::QtPath(fs::absolute(out));
+    const platform::TOfficeResult result = office.Convert(platform::QtPath(files.Html()), target, *format);
     if (!result.Ok)
         return Fail(Utf8(result.Message));
     std::error_code ec;

@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "core/archive/compr_stream.h"
+#include "core/common/paths.h"
 #include "core/search/index_builder.h"
 #include "core/text/codepage.h"
 
@@ -35,8 +36,8 @@ int CmdIndex(const TArgs &args) {
         (out.empty() ? g.ProgramFolder : ArgPath(out)) / core::NativePath(g.CollectionFolder);
     const core::TIndexSummary summary = core::WriteCollectionIndex(g, folder);
     std::cout << summary.Texts << " texts, " << summary.Keywords
-              << " keywords: " << PathText(folder / core::NativePath(g.CollectionCode + "_keywords.idx")) << ", "
-              << core::Cp1251ToUtf8(g.CollectionCode) << "_files.idx\n";
+              << " keywords: " << core::PathToUtf8(folder / core::NativePath(g.CollectionCode + "_keywords.idx"))
+              << ", " << core::Cp1251ToUtf8(g.CollectionCode) << "_files.idx\n";
     return 0;
 }
 

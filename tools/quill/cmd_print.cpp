@@ -5,6 +5,7 @@
 
 #include "platform/print/pdf_export.h"
 #include "platform/print/print_document.h"
+#include "platform/qt_text.h"
 
 #include <QGuiApplication>
 
@@ -90,12 +91,12 @@ int CmdPrint(const TArgs &args) {
     try {
         html = core::PrintedPageHtml(g, g.CollectionFolder, g.WorkFolder, programPath);
     } catch (const std::exception &e) {
-        return Fail(TStderrMessages::ForTerminal(e.what()));
+        return Fail(ErrorText(e));
     }
     auto doc = platform::CreatePrintViewer(html, platform::ReaderOf(g), programPath);
     options.Title = QString::fromStdString(positional[1]);
     const platform::TPdfResult result =
-        platform::WritePrintPdf(*doc, QString::fromStdString(PathText(ArgPath(positional[2]))), options);
+        platform::WritePrintPdf(*doc, platform::QtPath(ArgPath(positional[2])), options);
     if (!result.Ok)
         return Fail(result.Error.toStdString());
     return 0;

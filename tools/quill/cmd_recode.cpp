@@ -1,11 +1,12 @@
 #include "commands.h"
 
+#include "core/common/file_io.h"
+#include "core/common/paths.h"
 #include "core/text/codepage.h"
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <system_error>
 
 namespace quill {
@@ -13,33 +14,41 @@ namespace fs = std::filesystem;
 namespace {
 
 bool IsTextFile(const fs::path &file) {
-    std::string ext = PathText(file.extension());
+    std::string ext = core::PathToUtf8(file.extension());
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     static const std::array<std::string, 5> kText = {".htm", ".html", ".txt", ".css", ".lst"};
     return std::find(kText.begin(), kText.end(), ext) != kText.end();
 }
 
-bool ReadFile(const fs::path &file, std::string &data) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return false;
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+// The files of a collection go into its archive, whose members are never larger.
+constexpr uintmax_t kMaxFileSize = INT32_MAX;
+
+// The bytes of a file, or the exit code after the message.
+int ReadFile(const fs::path &file, std::string &data) {
+    core::TFileBytes read = core::ReadFileBounded(file, kMaxFileSize);
+    if (read.State != core::TFileReadState::Read)
+        return Fail(read.State == core::TFileReadState::Missing ? "cannot read " + core::PathToUtf8(file)
+                                                                : core::Cp1251ToUtf8(read.Problem));
+    data = std::move(read.Bytes);
+    return 0;
 }
 
-bool WriteFile(const fs::path &file, const std::string &data) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    out.close();
-    return static_cast<bool>(out);
+// 0 when written, or the exit code after the message.
+int WriteFile(const fs::path &file, const std::string &data) {
+    try {
+        core::WriteFileAtomically(file, data, {.MakeFolder = false});
+    } catch (const core::EFileError &e) {
+        return Fail(ErrorText(e));
+    }
+    return 0;
 }
 
 // Converts line by line so that an error can name its line. A leading byte order mark is dropped:
 // it marks the encoding and is no character of the text.
 int Recode(const fs::path &from, const fs::path &to) {
     std::string utf8;
-    if (!ReadFile(from, utf8))
-        return Fail("cannot read " + PathText(from));
+    if (const int rc = ReadFile(from, utf8); rc != 0)
+        return rc;
     size_t pos = utf8.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     std::string out;
     out.reserve(utf8.size());
@@ -48,12 +57,12 @@ int Recode(const fs::path &from, const fs::path &to) {
         end = end == std::string::npos ? utf8.size() : end + 1;
         const auto converted = core::Utf8ToCp1251Strict(std::string_view(utf8).substr(pos, end - pos));
         if (!converted)
-            return Fail(PathText(from) + ":" + std::to_string(line) +
+            return Fail(core::PathToUtf8(from) + ":" + std::to_string(line) +
                         ": a character without a Windows-1251 form, or malformed UTF-8");
         out += *converted;
         pos = end;
     }
-    return WriteFile(to, out) ? 0 : Fail("cannot write " + PathText(to));
+    return WriteFile(to, out);
 }
 
 } // namespace
@@ -83,14 +92,16 @@ int CmdRecode(const TArgs &args) {
         if (it->is_directory(typeError)) {
             fs::create_directories(dest, ec);
             if (ec)
-                return Fail("cannot create " + PathText(dest) + ": " + ec.message());
+                return Fail("cannot create " + core::PathToUtf8(dest) + ": " + ec.message());
         } else if (IsTextFile(it->path())) {
             if (const int rc = Recode(it->path(), dest); rc != 0)
                 return rc;
         } else {
-            fs::copy_file(it->path(), dest, fs::copy_options::overwrite_existing, ec);
-            if (ec)
-                return Fail("cannot copy " + PathText(it->path()) + ": " + ec.message());
+            std::string bytes;
+            if (const int rc = ReadFile(it->path(), bytes); rc != 0)
+                return rc;
+            if (const int rc = WriteFile(dest, bytes); rc != 0)
+                return rc;
         }
     }
     if (ec)

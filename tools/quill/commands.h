@@ -3,6 +3,7 @@
 #include "core/collection/collection.h"
 #include "core/common/message_sink.h"
 
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,7 +29,9 @@ int CmdRecode(const TArgs &args);
 int Fail(const std::string &utf8Message);       // "quill: message" on stderr, returns 1
 int UsageError(const std::string &commandName); // the command's usage line on stderr, returns 2
 std::filesystem::path ArgPath(const std::string &arg);
-std::string PathText(const std::filesystem::path &path); // UTF-8 for messages
+// The text of a caught exception for stderr: core's (Russian, Windows-1251) in UTF-8, any other as
+// it stands.
+std::string ErrorText(const std::exception &error);
 
 // Opens the collection of a program folder as the reader does: a work folder written as a Windows
 // drive path goes to the user's data folder ($XDG_DATA_HOME, else ~/.local/share).

@@ -1,8 +1,7 @@
 // quill: the archive and collection tool. The same core code paths the reader uses.
 #include "commands.h"
 
-#include "core/archive/archive_writer.h"
-#include "core/archive/fileinput.h"
+#include "core/common/error.h"
 #include "core/text/codepage.h"
 #include "core/text_window/text_path.h"
 
@@ -81,11 +80,6 @@ std::filesystem::path ArgPath(const std::string &arg) {
     return std::filesystem::path(arg);
 }
 
-std::string PathText(const std::filesystem::path &path) {
-    const std::u8string u8 = path.u8string();
-    return {reinterpret_cast<const char *>(u8.data()), u8.size()};
-}
-
 std::unique_ptr<core::TCollection> OpenProgramCollection(const std::string &arg) {
     core::TOpenOptions options;
     // A relative XDG_DATA_HOME is to be ignored.
@@ -112,6 +106,12 @@ int TextProgramPath(const core::TCollection &collection, const std::string &utf8
 
 void TStderrMessages::Message(core::TMessageKind, const std::string &text) {
     std::cerr << ForTerminal(text) << "\n";
+}
+
+std::string ErrorText(const std::exception &error) {
+    if (dynamic_cast<const core::EError *>(&error))
+        return TStderrMessages::ForTerminal(error.what());
+    return error.what();
 }
 
 std::string TStderrMessages::ForTerminal(const std::string &text) {
@@ -142,13 +142,7 @@ int main(int argc, char **argv) {
     }
     try {
         return command->Run(TArgs(args.begin() + 1, args.end()));
-    } catch (const core::ELoadError &e) {
-        return Fail(core::Cp1251ToUtf8(e.what()));
-    } catch (const core::EFOpenError &e) {
-        return Fail(core::Cp1251ToUtf8(e.what()));
-    } catch (const core::EArchiveWrite &e) {
-        return Fail(core::Cp1251ToUtf8(e.what()));
     } catch (const std::exception &e) {
-        return Fail(e.what());
+        return Fail(ErrorText(e));
     }
 }

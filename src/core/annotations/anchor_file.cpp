@@ -1,6 +1,7 @@
 #include "core/annotations/anchor_file.h"
 
-#include "core/annotations/atomic_file.h"
+#include "core/common/file_io.h"
+#include "core/common/paths.h"
 #include "core/text/codepage.h"
 
 namespace core {
@@ -62,7 +63,7 @@ TAnchorFile ReadAnchorFile(const std::filesystem::path &file, std::optional<std:
     result.State = TAnnotationFileState::Whole;
     if (trailing != 0) {
         result.State = TAnnotationFileState::Damaged;
-        result.Problem = Utf8ToCp1251("Файл меток комментариев ") + "\"" + PathForMessage(file) + "\"" +
+        result.Problem = Utf8ToCp1251("Файл меток комментариев ") + "\"" + PathToCp1251(file) + "\"" +
                          Utf8ToCp1251(" повреждён: прочитано записей: ") + std::to_string(result.Anchors.size()) +
                          Utf8ToCp1251(", неполная последняя запись (байт: ") + std::to_string(trailing) +
                          Utf8ToCp1251(") пропущена.");

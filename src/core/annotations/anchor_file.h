@@ -7,7 +7,7 @@
 //   4  Number    int32 LE  the comment's number in the comment file
 //   8  Length    int32 LE  length in bytes of the comment mark
 // A file whose size is not a multiple of 12 was cut short: its whole records are read and it is
-// reported as damaged. The file is always rewritten whole (atomic_file.h), and only when a comment
+// reported as damaged. The file is always rewritten whole (core/common/file_io.h), and only when a comment
 // was added, placed or deleted (anchor_store.h).
 #include <cstdint>
 #include <filesystem>

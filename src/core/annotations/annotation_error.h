@@ -1,14 +1,11 @@
 #pragma once
-// A comment or anchor file that could not be written, or whose content stops an operation. The
-// text is Russian, Windows-1251, ready for a message box: the caller shows it and keeps going.
-#include <stdexcept>
-#include <string>
+// A comment or anchor file that could not be read or written, or whose content stops an operation.
+// It is the error of every file core reads or writes whole (file_io.h): the caller shows the text
+// and keeps going.
+#include "core/common/error.h"
 
 namespace core {
 
-class EAnnotationFile : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using EAnnotationFile = EFileError;
 
 } // namespace core

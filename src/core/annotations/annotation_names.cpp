@@ -1,5 +1,6 @@
 #include "core/annotations/annotation_names.h"
 
+#include "core/common/paths.h"
 #include "core/text/codepage.h"
 
 #include <algorithm>
@@ -60,7 +61,7 @@ std::filesystem::path FileIn(const std::filesystem::path &folder, std::string_vi
     std::replace(name.begin(), name.end(), '/', '_');
     std::replace(name.begin(), name.end(), '\\', '_');
     name += ext;
-    return folder / std::filesystem::path(std::u8string(name.begin(), name.end()));
+    return folder / PathFromUtf8(name);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "core/annotations/comment_file.h"
 
 #include "core/annotations/annotation_error.h"
-#include "core/annotations/atomic_file.h"
+#include "core/common/file_io.h"
+#include "core/common/paths.h"
 #include "core/layout/layout_fields.h"
 #include "core/text/codepage.h"
 
@@ -33,7 +34,7 @@ std::vector<std::string> LinePieces(std::string_view line) {
 }
 
 std::string FileName(const std::filesystem::path &file) {
-    return "\"" + PathForMessage(file) + "\"";
+    return "\"" + PathToCp1251(file) + "\"";
 }
 
 // The file as it stands, or an exception for one that exists but cannot be read.

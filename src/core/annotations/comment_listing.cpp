@@ -1,8 +1,9 @@
 #include "core/annotations/comment_listing.h"
 
 #include "core/annotations/anchor_file.h"
-#include "core/annotations/atomic_file.h"
 #include "core/annotations/comment_file.h"
+#include "core/common/file_io.h"
+#include "core/common/paths.h"
 #include "core/html/tokenizer.h"
 #include "core/text/codepage.h"
 #include "core/viewer/html_source.h"
@@ -16,11 +17,6 @@ namespace core {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string NativeName(const fs::path &path) {
-    const std::u8string u8 = path.u8string();
-    return {reinterpret_cast<const char *>(u8.data()), u8.size()};
-}
 
 bool EndsWith(std::string_view name, std::string_view end) {
     return name.size() >= end.size() && name.substr(name.size() - end.size()) == end;
@@ -67,7 +63,7 @@ TCommentListing ListComments(const fs::path &workFolder) {
     std::map<fs::path::string_type, TPair> pairs;
     if (folderStatus.type() == fs::file_type::directory) {
         for (fs::directory_iterator it(workFolder, ec), end; !ec && it != end; it.increment(ec)) {
-            const std::string name = NativeName(it->path().filename());
+            const std::string name = PathToUtf8(it->path().filename());
             const bool anchors = EndsWith(name, ".num");
             if ((!anchors && !EndsWith(name, ".cmnt")) || !it->is_regular_file())
                 continue;
@@ -78,7 +74,7 @@ TCommentListing ListComments(const fs::path &workFolder) {
         }
     }
     if (ec || folderStatus.type() != fs::file_type::directory) {
-        listing.Warnings.push_back(Utf8ToCp1251("Не удалось прочитать папку ") + "\"" + PathForMessage(workFolder) +
+        listing.Warnings.push_back(Utf8ToCp1251("Не удалось прочитать папку ") + "\"" + PathToCp1251(workFolder) +
                                    "\".");
     }
 
@@ -113,11 +109,11 @@ TCommentListing ListComments(const fs::path &workFolder) {
             listing.Warnings.push_back(comments.Problem);
         } else if (comments.State == TAnnotationFileState::Whole && !comments.File.LastNumber() &&
                    (!anchors.Anchors.empty() || !unanchored.empty())) {
-            listing.Warnings.push_back(Utf8ToCp1251("Файл комментариев ") + "\"" + PathForMessage(commentPath) + "\"" +
+            listing.Warnings.push_back(Utf8ToCp1251("Файл комментариев ") + "\"" + PathToCp1251(commentPath) + "\"" +
                                        Utf8ToCp1251(" повреждён: в первой строке нет номера."));
         }
         const fs::path anchorFile = pair.Anchors.empty() ? workFolder / key : pair.Anchors;
-        const std::string stem = NativeName(fs::path(key));
+        const std::string stem = PathToUtf8(fs::path(key));
         const std::string base = Utf8ToCp1251(std::string_view(stem).substr(0, stem.size() - 4));
         const auto add = [&](int32_t number, int32_t position, const TCommentBlock *block, bool hasAnchor) {
             TListedComment item;

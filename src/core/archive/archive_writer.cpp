@@ -1,12 +1,14 @@
 #include "core/archive/archive_writer.h"
 
 #include "core/archive/fileinput.h"
+#include "core/common/file_io.h"
+#include "core/common/messages.h"
+#include "core/common/paths.h"
 #include "core/text/codepage.h"
 
 #include <algorithm>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <optional>
@@ -17,11 +19,6 @@
 namespace core {
 namespace fs = std::filesystem;
 namespace {
-
-std::string PathBytes(const fs::path &p) {
-    const std::u8string u8 = p.u8string();
-    return {reinterpret_cast<const char *>(u8.data()), u8.size()};
-}
 
 void PutLe32(std::string &out, int64_t value) {
     const auto v = static_cast<uint32_t>(value);
@@ -42,19 +39,16 @@ std::optional<std::string> Deflated(const std::string &data) {
     return out;
 }
 
+// A member larger than this cannot go into an archive.
+constexpr uintmax_t kMaxMemberSize = std::numeric_limits<int32_t>::max();
+
 std::string ReadWhole(const fs::path &file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string data;
-    if (in) {
-        std::error_code ec;
-        const auto size = fs::file_size(file, ec);
-        if (!ec)
-            data.reserve(static_cast<size_t>(size));
-        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    if (!in && !in.eof())
-        throw EArchiveWrite("cannot read " + Utf8ToCp1251(PathBytes(file)));
-    return data;
+    TFileBytes read = ReadFileBounded(file, kMaxMemberSize);
+    if (read.State == TFileReadState::Missing)
+        throw EArchiveWrite(messages::FileOpenError(PathToCp1251(file)));
+    if (read.State == TFileReadState::Unreadable)
+        throw EArchiveWrite(read.Problem);
+    return std::move(read.Bytes);
 }
 
 } // namespace
@@ -84,9 +78,9 @@ TArchiveWriter::Node &TArchiveWriter::Place(const std::string &path, bool folder
         names.pop_back(); // a trailing separator on a folder path
     for (const auto &name : names) {
         if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos)
-            throw EArchiveWrite("bad archive path \"" + path + "\"");
+            throw EArchiveWrite(messages::BadArchivePath(path));
         if (name.size() > kArchiveNameSize)
-            throw EArchiveWrite("name longer than 64 bytes in \"" + path + "\"");
+            throw EArchiveWrite(messages::ArchiveNameTooLong(path));
     }
 
     Node *node = m_root.get();
@@ -101,9 +95,9 @@ TArchiveWriter::Node &TArchiveWriter::Place(const std::string &path, bool folder
             child->folder = wantFolder;
             child->path = walked;
         } else if (child->folder != wantFolder) {
-            throw EArchiveWrite("\"" + path + "\" clashes with \"" + child->path + "\" (a file and a folder)");
+            throw EArchiveWrite(messages::ArchiveFileAndFolder(path, child->path));
         } else if (last && !folder) {
-            throw EArchiveWrite("\"" + path + "\" is added twice (names compare without letter case)");
+            throw EArchiveWrite(messages::ArchivePathTwice(path));
         }
         node = child.get();
     }
@@ -121,26 +115,26 @@ void TArchiveWriter::AddFolder(const std::string &path) {
 void TArchiveWriter::AddTree(const fs::path &root) {
     std::error_code ec;
     if (!fs::is_directory(root, ec))
-        throw EArchiveWrite("not a folder: " + Utf8ToCp1251(PathBytes(root)));
+        throw EArchiveWrite(messages::NotAFolder(PathToCp1251(root)));
     for (fs::recursive_directory_iterator it(root, ec), end; it != end; it.increment(ec)) {
         if (ec)
             break;
         const fs::path relative = it->path().lexically_relative(root);
-        const std::string utf8 = PathBytes(relative);
+        const std::string utf8 = PathToUtf8(relative);
         const auto name = Utf8ToCp1251Strict(utf8);
         if (!name)
-            throw EArchiveWrite("file name has no Windows-1251 form: " + Utf8ToCp1251(utf8));
+            throw EArchiveWrite(messages::NameWithoutCp1251Form(Utf8ToCp1251(utf8)));
         std::error_code typeError;
         if (it->is_directory(typeError)) {
             AddFolder(*name);
         } else if (it->is_regular_file(typeError)) {
             Place(*name, false).source = it->path();
         } else {
-            throw EArchiveWrite("neither a file nor a folder: " + *name);
+            throw EArchiveWrite(messages::NeitherFileNorFolder(*name));
         }
     }
     if (ec)
-        throw EArchiveWrite("cannot list " + Utf8ToCp1251(PathBytes(root)) + ": " + ec.message());
+        throw EArchiveWrite(messages::FolderNotRead(PathToCp1251(root)));
 }
 
 std::string TArchiveWriter::Build() const {
@@ -173,7 +167,7 @@ std::string TArchiveWriter::Build() const {
             const std::string &stored = deflated ? *deflated : data;
             if (data.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()) ||
                 dataArea.size() + stored.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
-                throw EArchiveWrite("archive data over 2 GiB at \"" + child->path + "\"");
+                throw EArchiveWrite(messages::ArchiveTooLarge(child->path));
             PutLe32(entries, static_cast<int64_t>(dataArea.size()));
             PutLe32(entries, static_cast<int64_t>(stored.size()));
             PutLe32(entries, static_cast<int64_t>(data.size()));
@@ -203,20 +197,10 @@ std::string TArchiveWriter::Build() const {
 
 void TArchiveWriter::Write(const fs::path &out) const {
     const std::string bytes = Build();
-    fs::path temp = out;
-    temp += ".part";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        if (!file)
-            throw EArchiveWrite("cannot write " + Utf8ToCp1251(PathBytes(temp)));
-    }
-    std::error_code ec;
-    fs::rename(temp, out, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        throw EArchiveWrite("cannot write " + Utf8ToCp1251(PathBytes(out)));
+    try {
+        WriteFileAtomically(out, bytes, {.MakeFolder = false});
+    } catch (const EFileError &e) {
+        throw EArchiveWrite(e.what());
     }
 }
 

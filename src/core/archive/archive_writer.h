@@ -3,17 +3,19 @@
 // each folder consecutive and sorted by name, folders numbered breadth-first from the root (0), a
 // member (and the directory) compressed only when that makes it smaller. The output depends only on
 // the added paths and bytes.
+#include "core/common/error.h"
+
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace core {
 
-// A path or file that cannot go into an archive; the message (Windows-1251) names it.
-class EArchiveWrite : public std::runtime_error {
+// A path or file that cannot go into an archive, or an archive that cannot be written; the
+// message names it.
+class EArchiveWrite : public EError {
 public:
-    using std::runtime_error::runtime_error;
+    using EError::EError;
 };
 
 class TArchiveWriter {

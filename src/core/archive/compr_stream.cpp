@@ -2,12 +2,12 @@
 
 #include "core/archive/content_source.h"
 #include "core/archive/fileinput.h"
+#include "core/common/file_io.h"
 #include "core/common/messages.h"
 #include "core/text/codepage.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <new>
 #include <system_error>
 #include <vector>
@@ -16,13 +16,11 @@ namespace core {
 namespace fs = std::filesystem;
 namespace {
 
-std::string PathBytes(const fs::path &p) {
-    const std::u8string u8 = p.u8string();
-    return {reinterpret_cast<const char *>(u8.data()), u8.size()};
-}
+// As large as an archive member may be.
+constexpr uintmax_t kMaxDiskFileSize = INT32_MAX;
 
 std::string CaseKey(const fs::path &name) {
-    const std::string utf8 = PathBytes(name);
+    const std::string utf8 = PathToUtf8(name);
     return Cp1251UpperCase(Utf8ToCp1251Strict(utf8).value_or(utf8));
 }
 
@@ -39,7 +37,7 @@ std::optional<fs::path> FindCaseless(const fs::path &dir, const fs::path &name, 
     std::error_code ec;
     for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path candidate = it->path().filename();
-        const auto converted = Utf8ToCp1251Strict(PathBytes(candidate));
+        const auto converted = Utf8ToCp1251Strict(PathToUtf8(candidate));
         if (!converted || Cp1251UpperCase(*converted) != key)
             continue;
         if (!IsWanted(dir / candidate, wantFile))
@@ -63,25 +61,10 @@ bool ArchiveFileExists(const TContentSource &source, const std::string &path) {
 }
 
 bool ReadDiskFile(const fs::path &file, TMemoryStream &stream) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    TFileBytes read = ReadFileBounded(file, kMaxDiskFileSize);
+    if (read.State != TFileReadState::Read)
         return false;
-    std::error_code ec;
-    const auto expected = fs::file_size(file, ec);
-    stream.Clear();
-    if (!ec && expected > 0) {
-        stream.SetSize(static_cast<size_t>(expected));
-        in.read(stream.MutableData(), static_cast<std::streamsize>(expected));
-        stream.SetSize(static_cast<size_t>(in.gcount()));
-        stream.Seek(stream.Size());
-    }
-    // The file may have grown since its size was taken.
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-        stream.Write(chunk, static_cast<size_t>(in.gcount()));
-    if (in.bad())
-        return false;
-    stream.Seek(0);
+    stream.Assign(std::move(read.Bytes));
     return true;
 }
 
@@ -107,14 +90,6 @@ bool ReadStreamLine(TMemoryStream &stream, std::string &line) {
     } catch (const std::bad_alloc &) {
         return false;
     }
-}
-
-fs::path NativePath(const std::string &path) {
-    std::string utf8 = Cp1251ToUtf8(path);
-#ifndef _WIN32
-    std::replace(utf8.begin(), utf8.end(), '\\', '/');
-#endif
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
 namespace {
@@ -170,10 +145,6 @@ std::optional<fs::path> ResolveDiskPath(const fs::path &root, const std::string 
     if (IsWanted(exact, true))
         return exact;
     return WalkParts(root.empty() ? fs::path(".") : root, parts);
-}
-
-std::string PathToCp1251(const fs::path &path) {
-    return Utf8ToCp1251(PathBytes(path));
 }
 
 } // namespace core

@@ -1,6 +1,7 @@
 #pragma once
 // TComprStream: the bytes of one file, from the archive when it holds the path, else from the disk.
 #include "core/archive/memory_stream.h"
+#include "core/common/paths.h" // NativePath and PathToCp1251, which the callers of this header use
 
 #include <cstdint>
 #include <filesystem>
@@ -37,12 +38,8 @@ std::optional<std::filesystem::path> ResolveDiskPath(const std::string &path);
 // The same for a Windows-1251 path below a native folder, which is taken as it stands (it may hold
 // characters that Windows-1251 lacks). ".." components are refused.
 std::optional<std::filesystem::path> ResolveDiskPath(const std::filesystem::path &root, const std::string &relative);
-// The conversion of a Windows-1251 path without looking at the disk (for files about to be written).
-std::filesystem::path NativePath(const std::string &path);
-// A native path in Windows-1251 for messages; characters the code page lacks become '?'.
-std::string PathToCp1251(const std::filesystem::path &path);
-
-// Reads a whole disk file into stream, positioned at 0; false when it cannot be read.
+// Reads a whole disk file into stream, positioned at 0; false when it cannot be read, is no regular
+// file or is larger than an archive member may be.
 bool ReadDiskFile(const std::filesystem::path &file, TMemoryStream &stream);
 
 } // namespace core

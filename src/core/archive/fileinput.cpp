@@ -2,7 +2,7 @@
 
 #include "core/archive/compr_stream.h"
 #include "core/common/messages.h"
-#include "core/text/codepage.h"
+#include "core/common/paths.h"
 
 #include <algorithm>
 #include <cstring>
@@ -79,11 +79,6 @@ std::string_view EntryName(const TArchiveEntry &e) {
     const void *zero = std::memchr(e.Name, 0, kArchiveNameSize);
     const size_t n = zero ? static_cast<size_t>(static_cast<const char *>(zero) - e.Name) : kArchiveNameSize;
     return {e.Name, n};
-}
-
-std::string NativeToCp1251(const std::filesystem::path &file) {
-    const std::u8string u8 = file.u8string();
-    return Utf8ToCp1251(std::string_view(reinterpret_cast<const char *>(u8.data()), u8.size()));
 }
 
 // Read-only file with positioned reads, so extractions never depend on a shared file position.
@@ -492,7 +487,7 @@ void TArchive::Open(const std::string &archivePath) {
 void TArchive::OpenNative(const std::filesystem::path &file) {
     Close();
     try {
-        m->Load(file, NativeToCp1251(file));
+        m->Load(file, PathToCp1251(file));
     } catch (...) {
         Close();
         throw;

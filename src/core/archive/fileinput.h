@@ -13,11 +13,11 @@
 //
 // Paths are Windows-1251 byte strings; '/' and '\' are the same separator inside the archive.
 #include "core/archive/memory_stream.h"
+#include "core/common/error.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,16 +30,16 @@ inline constexpr int kArchiveFile = 1;
 inline constexpr int kArchiveFolder = 2;
 inline constexpr size_t kArchiveNameSize = 64;
 
-// Messages of the program's exceptions are Windows-1251 text meant for the user.
-class ELoadError : public std::runtime_error {
+// A damaged archive or member.
+class ELoadError : public EError {
 public:
-    using std::runtime_error::runtime_error;
+    using EError::EError;
 };
 
 // A disk file that cannot be opened.
-class EFOpenError : public std::runtime_error {
+class EFOpenError : public EError {
 public:
-    using std::runtime_error::runtime_error;
+    using EError::EError;
 };
 
 struct TArchiveFolder {

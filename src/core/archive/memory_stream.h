@@ -36,6 +36,11 @@ public:
     char *MutableData() { return m_data.data(); }
     // Moves the content out, leaving the stream empty.
     std::string Take();
+    // Takes bytes as the content, positioned at 0.
+    void Assign(std::string bytes) {
+        m_data = std::move(bytes);
+        m_pos = 0;
+    }
 
 private:
     std::string m_data;

@@ -33,6 +33,19 @@ bool TCollection::Exists(const std::string &path) const {
     return DiskFile(path).has_value() || Archive.FindFile(path) >= 0;
 }
 
+void ApplyCollectionLine(const std::optional<TCollectionLine> &match, TCollection &collection) {
+    if (match) {
+        collection.CollectionFolder = match->Folder + "\\";
+        collection.CommentPicturePath = match->Folder + "\\comment.gif";
+        collection.ArchiveFileName = collection.CollectionCode + "_bin.dat";
+        collection.CollectionTitle = match->Title;
+        collection.MainOpt = {match->RegistryName, collection.CollectionCode, collection.CollectionFolder,
+                              collection.CollectionTitle};
+    }
+    collection.Listed = match.has_value();
+    collection.SettingsKey = std::string(kSettingsKeyRoot) + collection.MainOpt.RegistryName + "\\";
+}
+
 fs::path TempFolderFor(const fs::path &systemTemp, const fs::path &programFolder, const fs::path &workFolder) {
     const auto same = [](const fs::path &a, const fs::path &b) {
         std::error_code ec;

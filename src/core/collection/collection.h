@@ -7,14 +7,17 @@
 #include "core/archive/content_source.h"
 #include "core/archive/fileinput.h"
 #include "core/layout/rdata.h"
-#include "core/search/index_cache.h"
-#include "core/search/make_find.h"
 #include "core/settings/general_options.h"
+#include "core/startup/startup_rules.h"
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
 
 namespace core {
 
@@ -49,8 +52,6 @@ public:
     TArchive Archive;
     TDynamicDataArray LayoutRecords;
     TGeneralOptions Options;
-    TIndexCache IndexCache;
-    TSearchScratchPool SearchScratch;
     bool Listed = false; // the collection list had a line for CollectionCode
 
     // Paths relative to the program folder: the archive first, then the disk (folder names matched
@@ -61,7 +62,32 @@ public:
     int ArchiveEntry(const std::string &path) const;
     // The disk file of a path under the program folder, or nullopt.
     std::optional<std::filesystem::path> DiskFile(const std::string &path) const;
+
+    // What a part of core keeps for this collection during the run (the search keeps its index
+    // cache and working memory here): one object of each type, made on first use, gone with the
+    // collection. Safe to ask from several threads; the object is as safe as its own type.
+    template <typename T> T &State();
+
+private:
+    struct TStateSlot {
+        std::type_index Type;
+        std::shared_ptr<void> Object;
+    };
+    std::mutex m_stateLock;
+    // Declared last, so that it goes first: its objects may still read the archive as they go.
+    std::vector<TStateSlot> m_state;
 };
+
+template <typename T> T &TCollection::State() {
+    const std::lock_guard lock(m_stateLock);
+    for (const TStateSlot &slot : m_state)
+        if (slot.Type == std::type_index(typeid(T)))
+            return *static_cast<T *>(slot.Object.get());
+    auto object = std::make_shared<T>();
+    T &made = *object;
+    m_state.push_back({std::type_index(typeid(T)), std::move(object)});
+    return made;
+}
 
 struct TOpenOptions {
     // Where a work folder written as a Windows drive path ("C:\...\Velmora\") goes off Windows.
@@ -76,6 +102,10 @@ struct TOpenOptions {
 // what reading "rr.txt" throws.
 std::unique_ptr<TCollection> OpenCollection(const std::filesystem::path &programFolder,
                                             const TOpenOptions &options = {});
+
+// Fills the collection settings from a matching line (nothing when none matched) and sets the
+// settings key to its root + RegistryName + "\".
+void ApplyCollectionLine(const std::optional<TCollectionLine> &match, TCollection &collection);
 
 // The temporary folder: the system's, unless that is the program folder itself; then the work
 // folder's "Temp" subfolder.

@@ -2,6 +2,8 @@
 
 #include "core/text/codepage.h"
 
+#include <cerrno>
+
 namespace core::messages {
 namespace {
 
@@ -104,6 +106,90 @@ std::string NotInSection() {
 
 std::string NoArchiveInFolder(const std::string &folder) {
     return W("В папке нет архива коллекции (*_bin.dat): ") + folder;
+}
+
+std::string FolderNotRead(const std::string &path) {
+    return W("Не удалось прочитать папку \"") + path + "\"";
+}
+
+std::string BadArchivePath(const std::string &path) {
+    return W("Недопустимый путь в архиве: \"") + path + "\"";
+}
+
+std::string ArchiveNameTooLong(const std::string &path) {
+    return W("Имя длиннее 64 байт в пути \"") + path + "\"";
+}
+
+std::string ArchiveFileAndFolder(const std::string &path, const std::string &other) {
+    return "\"" + path + W("\" совпадает с \"") + other + W("\": файл и папка под одним именем");
+}
+
+std::string ArchivePathTwice(const std::string &path) {
+    return "\"" + path + W("\" добавлен дважды (имена сравниваются без учёта регистра)");
+}
+
+std::string NotAFolder(const std::string &path) {
+    return W("Это не папка: \"") + path + "\"";
+}
+
+std::string NameWithoutCp1251Form(const std::string &name) {
+    return W("Имя файла не записать в кодировке Windows-1251: \"") + name + "\"";
+}
+
+std::string NeitherFileNorFolder(const std::string &name) {
+    return W("Это не файл и не папка: \"") + name + "\"";
+}
+
+std::string ArchiveTooLarge(const std::string &path) {
+    return W("Данные архива превысили 2 ГБ на файле \"") + path + "\"";
+}
+
+std::string FileNotSaved(const std::string &path, int error, bool olderKept) {
+    std::string why;
+    switch (error) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        why = W("на диске нет места");
+        break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        why = W("нет права записи в папку");
+        break;
+    case EFBIG:
+        why = W("файл превысил допустимый размер");
+        break;
+    case ENOENT:
+    case ENOTDIR:
+        why = W("папка недоступна");
+        break;
+    default:
+        why = W("ошибка записи (код ") + std::to_string(error) + ")";
+        break;
+    }
+    return W("Не удалось сохранить файл \"") + path + "\": " + why +
+           (olderKept ? W(". Прежнее содержимое файла сохранено.") : std::string("."));
+}
+
+std::string FileNotRead(const std::string &path, TReadProblem problem) {
+    const char *why = "";
+    switch (problem) {
+    case TReadProblem::NotAFile:
+        why = "это не файл или он недоступен";
+        break;
+    case TReadProblem::NoAccess:
+        why = "нет доступа";
+        break;
+    case TReadProblem::TooLarge:
+        why = "он слишком велик";
+        break;
+    case TReadProblem::ReadFailed:
+        why = "ошибка чтения";
+        break;
+    }
+    return W("Не удалось прочитать файл \"") + path + "\": " + W(why) + ".";
 }
 
 } // namespace core::messages

@@ -2,14 +2,13 @@
 
 #include "core/archive/compr_stream.h"
 #include "core/archive/fileinput.h"
+#include "core/common/file_io.h"
 #include "core/common/messages.h"
 #include "core/export/export_html.h"
 #include "core/export/export_links.h"
 #include "core/export/printable_html.h"
-#include "core/text/codepage.h"
 #include "core/viewer/viewer_paths.h"
 
-#include <fstream>
 #include <system_error>
 
 namespace core {
@@ -18,18 +17,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string WriteErrorText(const fs::path &file) {
-    const std::u8string u8 = file.u8string();
-    return Utf8ToCp1251("Не удаётся записать файл \"") +
-           Utf8ToCp1251(std::string_view(reinterpret_cast<const char *>(u8.data()), u8.size())) + "\"";
-}
-
 void WriteFile(const fs::path &file, const std::string &bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-        throw EFOpenError(WriteErrorText(file));
+    try {
+        WriteFileAtomically(file, bytes, {.MakeFolder = false});
+    } catch (const EFileError &e) {
+        throw EFOpenError(e.what());
+    }
 }
 
 } // namespace

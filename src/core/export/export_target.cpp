@@ -1,5 +1,7 @@
 #include "core/export/export_target.h"
 
+#include "core/common/paths.h"
+
 namespace core {
 
 TExportFormat ExportFormatOfFilter(int filterIndex) {
@@ -72,10 +74,8 @@ TExportTarget ChosenExportTarget(const std::filesystem::path &chosen, TExportFor
 }
 
 std::string ProposedExportName(const std::filesystem::path &source) {
-    const std::u8string name = source.filename().u8string();
-    const size_t dot = name.rfind(u8'.');
-    const std::u8string stem = dot == std::u8string::npos ? name : name.substr(0, dot);
-    return std::string(stem.begin(), stem.end());
+    const std::string name = PathToUtf8(source.filename());
+    return name.substr(0, name.rfind('.'));
 }
 
 } // namespace core

@@ -2,11 +2,10 @@
 
 #include "core/archive/compr_stream.h"
 #include "core/archive/fileinput.h"
+#include "core/common/file_io.h"
 #include "core/html/tokenizer.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <system_error>
 
@@ -42,14 +41,14 @@ bool StartsWithScheme(std::string_view s) {
     return false;
 }
 
+// No archive member is larger.
+constexpr uintmax_t kMaxPictureSize = INT32_MAX;
+
 std::optional<std::string> ReadFile(const fs::path &file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    TFileBytes read = ReadFileBounded(file, kMaxPictureSize);
+    if (read.State != TFileReadState::Read)
         return std::nullopt;
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
+    return std::move(read.Bytes);
 }
 
 } // namespace
@@ -119,13 +118,9 @@ std::optional<fs::path> CopyPicture(const TContentSource &source, const std::str
     std::error_code ec;
     fs::create_directories(folder, ec);
     const fs::path target = folder / NativePath(place->File);
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return std::nullopt;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        fs::remove(target, ec);
+    try {
+        WriteFileAtomically(target, bytes, {.MakeFolder = false});
+    } catch (const EFileError &) {
         return std::nullopt;
     }
     return target;

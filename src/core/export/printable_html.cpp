@@ -2,11 +2,10 @@
 
 #include "core/archive/compr_stream.h"
 #include "core/archive/fileinput.h"
+#include "core/common/file_io.h"
 #include "core/viewer/viewer_paths.h"
 
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <cstdint>
 
 namespace core {
 
@@ -19,15 +18,15 @@ void DropThroughSemicolon(std::string_view &s) {
         s.remove_prefix(p + 1);
 }
 
+// No archive member, and so no text, is larger.
+constexpr uintmax_t kMaxTextSize = INT32_MAX;
+
 bool ReadWholeFile(const std::filesystem::path &file, std::string &out) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
+    TFileBytes read = ReadFileBounded(file, kMaxTextSize);
+    if (read.State != TFileReadState::Read)
         return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    out = std::move(read.Bytes);
+    return true;
 }
 
 } // namespace

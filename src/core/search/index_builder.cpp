@@ -3,6 +3,7 @@
 #include "core/archive/compr_stream.h"
 #include "core/archive/fileinput.h"
 #include "core/collection/collection.h"
+#include "core/common/file_io.h"
 #include "core/contents/contents_list.h"
 #include "core/layout/read_struct.h"
 #include "core/search/html_visible_text.h"
@@ -11,9 +12,7 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <set>
-#include <system_error>
 
 namespace core {
 namespace fs = std::filesystem;
@@ -45,23 +44,11 @@ void ListArchiveFiles(const TArchive &archive, int folder, const std::string &pr
     }
 }
 
-void WriteFileAtomically(const fs::path &file, const std::string &bytes) {
-    fs::path part = file;
-    part += ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out)
-            throw EFOpenError("Cannot write file \"" +
-                              Utf8ToCp1251(reinterpret_cast<const char *>(part.u8string().c_str())) + "\"");
-    }
-    std::error_code ec;
-    fs::rename(part, file, ec);
-    if (ec) {
-        fs::remove(part, ec);
-        throw EFOpenError("Cannot write file \"" +
-                          Utf8ToCp1251(reinterpret_cast<const char *>(file.u8string().c_str())) + "\"");
+void WriteIndexFile(const fs::path &file, std::string_view bytes) {
+    try {
+        WriteFileAtomically(file, bytes);
+    } catch (const EFileError &e) {
+        throw EFOpenError(e.what());
     }
 }
 
@@ -177,10 +164,8 @@ TIndexSummary WriteCollectionIndex(const TCollection &g, const fs::path &folder)
             title = text.Caption.empty() ? text.Reference : text.Caption;
         builder.AddText(text.Reference, title, stream.Bytes());
     }
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    WriteFileAtomically(folder / NativePath(g.CollectionCode + "_keywords.idx"), builder.KeywordIndex());
-    WriteFileAtomically(folder / NativePath(g.CollectionCode + "_files.idx"), builder.FileIndex());
+    WriteIndexFile(folder / NativePath(g.CollectionCode + "_keywords.idx"), builder.KeywordIndex());
+    WriteIndexFile(folder / NativePath(g.CollectionCode + "_files.idx"), builder.FileIndex());
     return {builder.TextCount(), builder.KeywordCount()};
 }
 

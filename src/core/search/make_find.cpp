@@ -268,7 +268,7 @@ TSearchScratchPool::TSearchScratchPool() : m_free(std::make_unique<TFree>()) {}
 TSearchScratchPool::~TSearchScratchPool() = default;
 
 TMakeFind::TMakeFind(TCollection &collection) : m_collection(collection) {
-    auto &pool = collection.SearchScratch.m_free->Items;
+    auto &pool = collection.State<TSearchScratchPool>().m_free->Items;
     if (pool.empty()) {
         m_scratch = std::make_unique<TScratch>();
     } else {
@@ -278,7 +278,7 @@ TMakeFind::TMakeFind(TCollection &collection) : m_collection(collection) {
 }
 
 TMakeFind::~TMakeFind() {
-    auto &pool = m_collection.SearchScratch.m_free->Items;
+    auto &pool = m_collection.State<TSearchScratchPool>().m_free->Items;
     if (pool.size() < 2)
         pool.push_back(std::move(m_scratch));
 }
@@ -364,13 +364,13 @@ bool TMakeFind::KeywordPhase(const std::string &path, std::string_view query, in
                              bool matchCase) {
     TScratch &s = *m_scratch;
     const std::vector<std::string> words = SplitWords(query, true);
-    const std::shared_ptr<const TMemoryStream> index = IdleClock
-                                                           ? m_collection.IndexCache.Open(m_collection, path,
-                                                                                          [this] {
-                                                                                              PacedIdle();
-                                                                                              return !StopRequested;
-                                                                                          })
-                                                           : m_collection.IndexCache.Open(m_collection, path);
+    const std::shared_ptr<const TMemoryStream> index =
+        IdleClock ? m_collection.State<TIndexCache>().Open(m_collection, path,
+                                                           [this] {
+                                                               PacedIdle();
+                                                               return !StopRequested;
+                                                           })
+                  : m_collection.State<TIndexCache>().Open(m_collection, path);
     const std::string_view bytes = index->Bytes();
     const uint64_t size = bytes.size();
 
@@ -562,12 +562,12 @@ bool TMakeFind::FilePhase(const std::string &path, std::vector<std::string> &res
     TScratch &s = *m_scratch;
     std::shared_ptr<const TMemoryStream> index;
     try {
-        index = IdleClock ? m_collection.IndexCache.Open(m_collection, path,
-                                                         [this] {
-                                                             PacedIdle();
-                                                             return !StopRequested;
-                                                         })
-                          : m_collection.IndexCache.Open(m_collection, path);
+        index = IdleClock ? m_collection.State<TIndexCache>().Open(m_collection, path,
+                                                                   [this] {
+                                                                       PacedIdle();
+                                                                       return !StopRequested;
+                                                                   })
+                          : m_collection.State<TIndexCache>().Open(m_collection, path);
     } catch (const EFOpenError &) {
         Warn(messages::IndexNotFound(PathToCp1251(m_collection.ProgramFolder / NativePath(path))));
         return !resultRefs.empty();

@@ -1,7 +1,8 @@
 #pragma once
 // Word splitting and word comparison shared by the index search, the search window and the phrase
 // search. Text is Windows-1251; lengths are bytes.
-#include <stdexcept>
+#include "core/common/error.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,9 +11,9 @@ namespace core {
 
 // A query without any word of MinWordLength characters. Raised with an empty message; the search
 // window words the warning (ShortWordsWarning).
-class IsNoGoodWords : public std::runtime_error {
+class IsNoGoodWords : public EError {
 public:
-    IsNoGoodWords() : std::runtime_error("") {}
+    IsNoGoodWords() : EError("") {}
 };
 
 inline constexpr size_t MinWordLength = 3;

@@ -2,13 +2,14 @@
 
 #include "core/archive/compr_stream.h"
 #include "core/archive/fileinput.h"
+#include "core/common/file_io.h"
+#include "core/common/messages.h"
 #include "core/settings/value_names.h"
 #include "core/text/codepage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace core {
@@ -18,15 +19,8 @@ constexpr int kLaunchMinimum = 32;
 constexpr int kWatchMinimum = 15;
 constexpr int kNoLibraryAnswer = 101;
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path &file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
-}
+// Far beyond any real Win.ini.
+constexpr uintmax_t kMaxWinIniSize = 16u << 20;
 
 } // namespace
 
@@ -47,8 +41,7 @@ std::vector<std::string> ListDatFiles(const std::filesystem::path &folder) {
     std::error_code ec;
     for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
          it.increment(ec)) {
-        const std::u8string raw = it->path().filename().u8string();
-        std::string name = Utf8ToCp1251(std::string_view(reinterpret_cast<const char *>(raw.data()), raw.size()));
+        std::string name = PathToCp1251(it->path().filename());
         if (name.size() >= 4 && Cp1251LowerCase(std::string_view(name).substr(name.size() - 4)) == ".dat")
             names.push_back(std::move(name));
     }
@@ -108,19 +101,6 @@ std::optional<TCollectionLine> FindCollectionLine(const std::vector<std::string>
     return match;
 }
 
-void ApplyCollectionLine(const std::optional<TCollectionLine> &match, TCollection &collection) {
-    if (match) {
-        collection.CollectionFolder = match->Folder + "\\";
-        collection.CommentPicturePath = match->Folder + "\\comment.gif";
-        collection.ArchiveFileName = collection.CollectionCode + "_bin.dat";
-        collection.CollectionTitle = match->Title;
-        collection.MainOpt = {match->RegistryName, collection.CollectionCode, collection.CollectionFolder,
-                              collection.CollectionTitle};
-    }
-    collection.Listed = match.has_value();
-    collection.SettingsKey = std::string(kSettingsKeyRoot) + collection.MainOpt.RegistryName + "\\";
-}
-
 std::vector<std::string> ReadCollectionLines(const TContentSource &source) {
     TComprStream stream(source, "rr.txt");
     return SplitTextLines(stream.Bytes());
@@ -141,34 +121,19 @@ TFontFilter FilterFontSubstitutes(const std::vector<std::string> &lines) {
 
 bool RepairWinIni(const std::string &iniFile) {
     const std::filesystem::path file = NativePath(iniFile);
-    const std::optional<std::string> bytes = ReadWholeFile(file);
-    if (!bytes)
-        throw EFOpenError("Cannot read " + iniFile);
-    const TFontFilter filter = FilterFontSubstitutes(SplitTextLines(*bytes));
+    const TFileBytes read = ReadFileBounded(file, kMaxWinIniSize);
+    if (read.State == TFileReadState::Missing)
+        throw EFOpenError(messages::FileOpenError(iniFile));
+    if (read.State == TFileReadState::Unreadable)
+        throw EFOpenError(read.Problem);
+    const TFontFilter filter = FilterFontSubstitutes(SplitTextLines(read.Bytes));
     std::string content;
     for (const std::string &line : filter.Kept)
         content += line + "\r\n";
-
-    std::filesystem::path temp = file;
-    temp += ".new";
-    std::error_code ec;
-    bool written = false;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (out) {
-            out.write(content.data(), static_cast<std::streamsize>(content.size()));
-            out.close();
-            written = static_cast<bool>(out);
-        }
-    }
-    if (written) {
-        std::filesystem::permissions(temp, std::filesystem::status(file, ec).permissions(), ec);
-        std::filesystem::rename(temp, file, ec);
-        written = !ec;
-    }
-    if (!written) {
-        std::filesystem::remove(temp, ec);
-        throw EFOpenError("Cannot write " + iniFile);
+    try {
+        WriteFileAtomically(file, content, {.MakeFolder = false});
+    } catch (const EFileError &e) {
+        throw EFOpenError(e.what());
     }
     return filter.Dropped;
 }

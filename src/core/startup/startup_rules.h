@@ -6,7 +6,7 @@
 //   registry name TAB folder TAB code TAB title TAB anything
 // A column is the text up to the next TAB; without a TAB the column is empty and the rest of the
 // line is left for the next one. The last two lines of the file are not collection lines.
-#include "core/collection/collection.h"
+#include "core/archive/content_source.h"
 #include "core/settings/settings_store.h"
 
 #include <cstdint>
@@ -49,10 +49,6 @@ TCollectionLine SplitCollectionLine(std::string_view line);
 
 // The last collection line whose code equals `code` exactly; the last two lines never count.
 std::optional<TCollectionLine> FindCollectionLine(const std::vector<std::string> &lines, std::string_view code);
-
-// Fills the collection settings from a matching line (nothing when none matched) and sets the
-// settings key to its root + RegistryName + "\".
-void ApplyCollectionLine(const std::optional<TCollectionLine> &match, TCollection &collection);
 
 // The lines of "rr.txt" (archive root first, then the disk). Throws what TComprStream throws when
 // the file is missing or damaged.

@@ -1,12 +1,12 @@
 #pragma once
-// Failures of the title page; the message is Windows-1251 text for the user.
-#include <stdexcept>
+// Failures of the title page.
+#include "core/common/error.h"
 
 namespace core {
 
-class ETitulError : public std::runtime_error {
+class ETitulError : public EError {
 public:
-    using std::runtime_error::runtime_error;
+    using EError::EError;
 };
 
 } // namespace core

@@ -1,14 +1,16 @@
 #include "platform/office/office_converter.h"
 
+#include "core/common/file_io.h"
+
 #include "platform/office/office_instance.h"
 #include "platform/office/office_locate.h"
 #include "platform/office/tied_process.h"
+#include "platform/qt_text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -22,6 +24,9 @@ namespace {
 
 // LibreOffice ends with this code when it wants to be started again (a new profile was made).
 constexpr int kRestartCode = 81;
+
+// Far beyond any document a text of the collection makes.
+constexpr uintmax_t kMaxDocumentSize = INT32_MAX;
 
 QString Seconds(int ms) {
     return QString::number((ms + 999) / 1000);
@@ -327,21 +332,14 @@ TOfficeResult TOfficeConverter::ConvertByCommandLine(const QString &html, const 
 }
 
 TOfficeResult TOfficeConverter::Deliver(const QString &output, const QString &target) {
-    QFile in(output);
-    if (!QFileInfo(output).isFile() || QFileInfo(output).size() == 0 || !in.open(QIODevice::ReadOnly))
+    const core::TFileBytes converted = core::ReadFileBounded(FsPath(output), kMaxDocumentSize);
+    if (converted.State != core::TFileReadState::Read || converted.Bytes.empty())
         return {false, NothingWrittenMessage({})};
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return {false, QStringLiteral("Не удаётся записать файл «%1»: %2").arg(target, out.errorString())};
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
-            out.cancelWriting();
-            break;
-        }
+    try {
+        core::WriteFileAtomically(FsPath(target), converted.Bytes, {.MakeFolder = false});
+    } catch (const core::EFileError &e) {
+        return {false, ErrorText(e)};
     }
-    if (!out.commit())
-        return {false, QStringLiteral("Не удаётся записать файл «%1»: %2").arg(target, out.errorString())};
     return {true, {}};
 }
 

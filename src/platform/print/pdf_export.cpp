@@ -1,11 +1,14 @@
 #include "platform/print/pdf_export.h"
 
+#include "core/common/file_io.h"
+
 #include "platform/print/page_formatter.h"
 #include "platform/print/print_document.h"
+#include "platform/qt_text.h"
 
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace platform {
 
@@ -16,11 +19,9 @@ TPdfResult WritePrintPdf(TPrintDocument &doc, const QString &outFile, const TPdf
             QStringLiteral("Неверный диапазон страниц: %1–%2.").arg(options.Range.First).arg(options.Range.Last);
         return result;
     }
-    QSaveFile file(outFile);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.Error = QStringLiteral("Не удалось создать файл %1: %2").arg(outFile, file.errorString());
-        return result;
-    }
+    // Made in memory, then written whole by core's writer.
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
     QPdfWriter writer(&file);
     writer.setResolution(options.Resolution);
     writer.setCreator(QStringLiteral("Quillmark"));
@@ -37,7 +38,6 @@ TPdfResult WritePrintPdf(TPrintDocument &doc, const QString &outFile, const TPdf
                            .arg(result.PageCount)
                            .arg(options.Range.First)
                            .arg(options.Range.Last);
-        file.cancelWriting();
         return result;
     }
     QString error;
@@ -45,11 +45,14 @@ TPdfResult WritePrintPdf(TPrintDocument &doc, const QString &outFile, const TPdf
         PrintPages(doc, writer, options.Resolution, options.Zoom, pages, options.PageNumbers, {}, &error);
     if (printed != TPrintResult::Printed) {
         result.Error = error;
-        file.cancelWriting();
         return result;
     }
-    if (!file.commit()) {
-        result.Error = QStringLiteral("Не удалось записать файл %1: %2").arg(outFile, file.errorString());
+    const QByteArray &pdf = file.data();
+    try {
+        core::WriteFileAtomically(FsPath(outFile), std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())),
+                                  {.MakeFolder = false});
+    } catch (const core::EFileError &e) {
+        result.Error = ErrorText(e);
         return result;
     }
     result.Ok = true;

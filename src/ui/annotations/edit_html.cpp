@@ -389,7 +389,7 @@ bool TEditHTML::SaveAnchors() {
         return true;
     } catch (const core::EAnnotationFile &e) {
         // The marks stay changed: the next save tries again.
-        ShowProblem(e.what());
+        ShowWarning(platform::ErrorText(e));
         return false;
     }
 }
@@ -419,7 +419,7 @@ int TEditHTML::NextCommentNumber() {
     try {
         return core::NextCommentNumber(CommentFile(), m_marks.ForSaving());
     } catch (const core::EAnnotationFile &e) {
-        ShowProblem(e.what());
+        ShowWarning(platform::ErrorText(e));
         return -1;
     }
 }
@@ -429,7 +429,7 @@ bool TEditHTML::EditComment(int number) {
     try {
         lines = core::CommentTextFor(CommentFile(), number);
     } catch (const core::EAnnotationFile &e) {
-        ShowProblem(e.what());
+        ShowWarning(platform::ErrorText(e));
         return false;
     }
     if (!lines || !m_askComment)
@@ -454,7 +454,7 @@ bool TEditHTML::EditComment(int number) {
             return true;
         } catch (const core::EAnnotationFile &e) {
             // The reader is told why and gets the typed text back, to try again or copy it away.
-            ShowProblem(e.what());
+            ShowWarning(platform::ErrorText(e));
             lines = typed;
         }
     }
@@ -508,7 +508,7 @@ void TEditHTML::AddComment() {
                 {again < 0 ? core::TCommentChange::Added : core::TCommentChange::Placed, BaseName(), number});
     } catch (const core::EAnnotationFile &e) {
         dropText();
-        ShowWarning(platform::FromCp1251(e.what()) + QLatin1Char(' ') +
+        ShowWarning(platform::ErrorText(e) + QLatin1Char(' ') +
                     (again < 0 ? texts::CommentNotAdded() : texts::CommentMarkNotPlaced()));
     }
 }
@@ -518,7 +518,7 @@ void TEditHTML::RemoveComment(int p, int number) {
     try {
         text = core::CommentTextFor(CommentFile(), number);
     } catch (const core::EAnnotationFile &e) {
-        ShowProblem(e.what());
+        ShowWarning(platform::ErrorText(e));
         return;
     }
     // The mark goes only after its text has gone from the comment file.
@@ -534,7 +534,7 @@ void TEditHTML::RemoveComment(int p, int number) {
                 core::StoreComment(CommentFile(), number, *text);
         } catch (const core::EAnnotationFile &) {
         }
-        ShowWarning(platform::FromCp1251(e.what()) + QLatin1Char(' ') + texts::CommentNotDeleted());
+        ShowWarning(platform::ErrorText(e) + QLatin1Char(' ') + texts::CommentNotDeleted());
     }
 }
 
@@ -571,7 +571,7 @@ bool TEditHTML::DeleteComment(int number) {
         core::DeleteComment(CommentFile(), number);
         return true;
     } catch (const core::EAnnotationFile &e) {
-        ShowProblem(e.what());
+        ShowWarning(platform::ErrorText(e));
         return false;
     }
 }

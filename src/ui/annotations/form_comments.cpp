@@ -228,7 +228,7 @@ void TFormComments::DeleteCurrent() {
         core::DeleteUnplacedComment(core::AnchorFilePath(m_collection.WorkFolder, row->Base),
                                     core::CommentFilePath(m_collection.WorkFolder, row->Base), row->Number);
     } catch (const core::EAnnotationFile &e) {
-        platform::ShowMessage(platform::TMessageKind::Warning, FromCp1251(e.what()), this);
+        platform::ShowMessage(platform::TMessageKind::Warning, platform::ErrorText(e), this);
     }
     // This window is among the observers: shown, it reads the list again with the others.
     m_observers.Notify([&](core::TCommentObserver &o) { o.CommentChanged(change); });

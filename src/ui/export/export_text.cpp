@@ -25,12 +25,10 @@ QString ExportText(const TExportContext &context, const std::string &documentPat
     }
     std::unique_ptr<core::TExportFiles> files;
     try {
-        const QByteArray folder = temp.path().toUtf8();
         files = std::make_unique<core::TExportFiles>(context.Source, context.CollectionFolder, context.WorkFolder,
-                                                     std::filesystem::path(std::u8string(folder.begin(), folder.end())),
-                                                     documentPath);
+                                                     platform::FsPath(temp.path()), documentPath);
     } catch (const std::exception &e) {
-        platform::ShowMessage(platform::TMessageKind::Error, platform::FromCp1251(e.what()), context.Parent);
+        platform::ShowMessage(platform::TMessageKind::Error, platform::ErrorText(e), context.Parent);
         return {};
     }
 
@@ -41,11 +39,8 @@ QString ExportText(const TExportContext &context, const std::string &documentPat
         convertor.SetAsk(context.Ask);
     if (!context.DocumentsFolder.isEmpty())
         convertor.SetDocumentsFolder(context.DocumentsFolder);
-    const std::u8string html = files->Html().u8string();
-    const QString message = convertor.Available()
-                                ? convertor.Convert(QString::fromUtf8(reinterpret_cast<const char *>(html.data()),
-                                                                      static_cast<qsizetype>(html.size())))
-                                : context.Office.UnavailableMessage();
+    const QString message = convertor.Available() ? convertor.Convert(platform::QtPath(files->Html()))
+                                                  : context.Office.UnavailableMessage();
     if (!message.isEmpty())
         platform::ShowMessage(platform::TMessageKind::Information, message, context.Parent);
     return convertor.Target();

@@ -3,6 +3,7 @@
 #include "core/annotations/comment_observer.h"
 #include "core/collection/collection.h"
 #include "core/commands/commands.h"
+#include "core/common/message_sink.h"
 #include "core/settings/options_observer.h"
 #include "core/settings/settings_store.h"
 

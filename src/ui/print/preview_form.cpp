@@ -545,7 +545,7 @@ void TPreviewForm::PrintClick() {
         if (!status.Error().isEmpty())
             failure = status.Error();
     } catch (const std::exception &e) {
-        failure = QString::fromLocal8Bit(e.what());
+        failure = platform::ErrorText(e);
     }
     if (!failure.isEmpty())
         platform::ShowMessage(platform::TMessageKind::Warning, unavailable + QLatin1Char('\n') + failure, this);

@@ -6,6 +6,7 @@
 #include "platform/message_sink.h"
 #include "platform/print/page_formatter.h"
 #include "platform/print/page_recorder.h"
+#include "platform/qt_text.h"
 
 #include "ui/print/preview_form.h"
 #include "ui/text/busy_cursor.h"
@@ -64,7 +65,7 @@ void PrintDirect(const TPrintSource &source, QWidget *parent, const platform::TP
             PrintFailed(error, parent);
     } catch (const std::exception &e) {
         SetBusyCursor(false);
-        PrintFailed(QString::fromLocal8Bit(e.what()), parent);
+        PrintFailed(platform::ErrorText(e), parent);
     }
 }
 
@@ -86,9 +87,9 @@ void PreviewText(const TPrintSource &source, QWidget *parent, const platform::TP
         form.exec();
     } catch (const std::exception &e) {
         SetBusyCursor(false);
-        platform::ShowMessage(
-            platform::TMessageKind::Warning,
-            QStringLiteral("Не удалось открыть предварительный просмотр: ") + QString::fromLocal8Bit(e.what()), parent);
+        platform::ShowMessage(platform::TMessageKind::Warning,
+                              QStringLiteral("Не удалось открыть предварительный просмотр: ") + platform::ErrorText(e),
+                              parent);
     }
 }
 

@@ -94,7 +94,7 @@ void TPrnStatusForm::Run() {
             aborted = result != platform::TPrintResult::Printed;
         }
     } catch (const std::exception &e) {
-        m_error = QString::fromLocal8Bit(e.what());
+        m_error = platform::ErrorText(e);
         aborted = true;
     }
     m_running = false;

@@ -124,11 +124,11 @@ TStartup::TStatus TStartup::Start(const QStringList &arguments) {
         ProbeMark("opened");
     } catch (const core::EFOpenError &e) {
         splash.reset();
-        Fail(FromCp1251(e.what()));
+        Fail(platform::ErrorText(e));
         return m_status;
     } catch (const core::ELoadError &e) {
         splash.reset();
-        Fail(FromCp1251(e.what()));
+        Fail(platform::ErrorText(e));
         return m_status;
     }
     const core::TCollection &c = *m_collection;

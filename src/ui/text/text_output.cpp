@@ -49,10 +49,10 @@ bool TTextOutput::SourceOf(TTextControl *window, TPrintSource &source) const {
     try {
         source.Html = core::PrintedPageHtml(m_collection, m_collection.CollectionFolder, m_collection.WorkFolder, path);
     } catch (const core::EFOpenError &e) {
-        platform::ShowMessage(platform::TMessageKind::Error, platform::FromCp1251(e.what()), m_window);
+        platform::ShowMessage(platform::TMessageKind::Error, platform::ErrorText(e), m_window);
         return false;
     } catch (const core::ELoadError &e) {
-        platform::ShowMessage(platform::TMessageKind::Error, platform::FromCp1251(e.what()), m_window);
+        platform::ShowMessage(platform::TMessageKind::Error, platform::ErrorText(e), m_window);
         return false;
     }
     return true;

@@ -135,7 +135,7 @@ const TTreeList::Section &TTreeList::Loaded(int section) const {
     } catch (const core::EFOpenError &) {
         // Told at start; the section stays empty.
     } catch (const core::ELoadError &e) {
-        platform::ShowMessage(platform::TMessageKind::Warning, platform::FromCp1251(e.what()));
+        platform::ShowMessage(platform::TMessageKind::Warning, platform::ErrorText(e));
     }
     FillContentsTree(s.Tree, s.Entries, s.Items);
     return s;

@@ -1,7 +1,7 @@
-#include "core/annotations/atomic_file.h"
+#include "core/common/file_io.h"
 
-#include "core/annotations/annotation_error.h"
-#include "core/text/codepage.h"
+#include "core/common/messages.h"
+#include "core/common/paths.h"
 
 #include <cerrno>
 #include <chrono>
@@ -24,30 +24,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Reason(int error) {
-    switch (error) {
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-        return Utf8ToCp1251("на диске нет места");
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return Utf8ToCp1251("нет права записи в папку");
-    case EFBIG:
-        return Utf8ToCp1251("файл превысил допустимый размер");
-    case ENOENT:
-    case ENOTDIR:
-        return Utf8ToCp1251("папка недоступна");
-    default:
-        return Utf8ToCp1251("ошибка записи (код ") + std::to_string(error) + ")";
-    }
+bool Exists(const fs::path &file) {
+    std::error_code ec;
+    return fs::symlink_status(file, ec).type() != fs::file_type::not_found;
 }
 
-[[noreturn]] void Fail(const fs::path &file, int error) {
-    throw EAnnotationFile(Utf8ToCp1251("Не удалось сохранить файл ") + "\"" + PathForMessage(file) +
-                          "\": " + Reason(error) + Utf8ToCp1251(". Прежнее содержимое файла сохранено."));
+[[noreturn]] void Fail(const fs::path &file, int error, bool olderKept) {
+    throw EFileError(messages::FileNotSaved(PathToCp1251(file), error, olderKept));
 }
 
 #ifndef _WIN32
@@ -77,9 +60,11 @@ void SyncFolder(const fs::path &folder) {
     }
 }
 
-// Makes a new temporary beside file and opens it for writing; its name goes to temp. Returns the
-// descriptor, or -errno.
+// Makes a new temporary beside file and opens it for writing, with the permissions of file when
+// that is a regular file; its name goes to temp. Returns the descriptor, or -errno.
 int OpenTemp(const fs::path &file, fs::path &temp) {
+    struct stat old {};
+    const bool keepMode = ::lstat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     int error = EEXIST;
     for (int i = 0; i < 10; ++i) {
         temp = file;
@@ -94,8 +79,11 @@ int OpenTemp(const fs::path &file, fs::path &temp) {
             }
         }
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd >= 0)
+        if (fd >= 0) {
+            if (keepMode)
+                (void)::fchmod(fd, old.st_mode & 07777);
             return fd;
+        }
         error = errno;
         if (error != EEXIST && error != EISDIR && error != ELOOP)
             return -error;
@@ -126,27 +114,23 @@ void MakeFolderOf(const fs::path &file) {
     if (!folder.empty() && !fs::is_directory(folder, ec)) {
         fs::create_directories(folder, ec);
         if (ec)
-            Fail(file, ec.value());
+            Fail(file, ec.value(), false);
     }
 }
 
-TFileBytes Unreadable(const fs::path &file, const char *why) {
+TFileBytes Unreadable(const fs::path &file, messages::TReadProblem why) {
     TFileBytes result;
     result.State = TFileReadState::Unreadable;
-    result.Problem =
-        Utf8ToCp1251("Не удалось прочитать файл ") + "\"" + PathForMessage(file) + "\": " + Utf8ToCp1251(why) + ".";
+    result.Problem = messages::FileNotRead(PathToCp1251(file), why);
     return result;
 }
 
 } // namespace
 
-std::string PathForMessage(const fs::path &path) {
-    const std::u8string u8 = path.u8string();
-    return Utf8ToCp1251(std::string_view(reinterpret_cast<const char *>(u8.data()), u8.size()));
-}
-
-void WriteFileAtomically(const fs::path &file, std::string_view bytes) {
-    MakeFolderOf(file);
+void WriteFileAtomically(const fs::path &file, std::string_view bytes, const TWriteOptions &options) {
+    if (options.MakeFolder)
+        MakeFolderOf(file);
+    const bool older = Exists(file);
 #ifdef _WIN32
     fs::path temp = file;
     temp += ".new";
@@ -154,20 +138,20 @@ void WriteFileAtomically(const fs::path &file, std::string_view bytes) {
     {
         std::FILE *out = _wfopen(temp.c_str(), L"wbc"); // "c": fflush commits to the disk
         if (!out)
-            Fail(file, errno);
+            Fail(file, errno, older);
         const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0 &&
                         _commit(_fileno(out)) == 0;
         const int error = errno;
         if (std::fclose(out) != 0 || !ok) {
             fs::remove(temp, ec);
-            Fail(file, ok ? errno : error);
+            Fail(file, ok ? errno : error, older);
         }
     }
     fs::rename(temp, file, ec);
     if (ec) {
         const int error = ec.value();
         fs::remove(temp, ec);
-        Fail(file, error);
+        Fail(file, error, older);
     }
 #else
     fs::path temp;
@@ -177,15 +161,14 @@ void WriteFileAtomically(const fs::path &file, std::string_view bytes) {
         ::unlink(temp.c_str());
     }
     if (error != 0)
-        Fail(file, error);
+        Fail(file, error, older);
     SyncFolder(file.parent_path());
 #endif
 }
 
 bool WriteNewFile(const fs::path &file, std::string_view bytes) {
     MakeFolderOf(file);
-    std::error_code ec;
-    if (fs::symlink_status(file, ec).type() != fs::file_type::not_found)
+    if (Exists(file))
         return false;
 #ifdef _WIN32
     WriteFileAtomically(file, bytes);
@@ -193,19 +176,18 @@ bool WriteNewFile(const fs::path &file, std::string_view bytes) {
 #else
     fs::path temp;
     if (const int error = WriteTemp(file, bytes, temp); error != 0)
-        Fail(file, error);
+        Fail(file, error, false);
     // A hard link never replaces what is there; where the file system has none, a rename after the
     // look above does nearly as well.
     bool made = ::link(temp.c_str(), file.c_str()) == 0;
     int error = made ? 0 : errno;
     if (!made && error != EEXIST) {
-        made = fs::symlink_status(file, ec).type() == fs::file_type::not_found &&
-               ::rename(temp.c_str(), file.c_str()) == 0;
+        made = !Exists(file) && ::rename(temp.c_str(), file.c_str()) == 0;
         error = made ? 0 : errno;
     }
     ::unlink(temp.c_str());
     if (!made && error != EEXIST && error != 0)
-        Fail(file, error);
+        Fail(file, error, false);
     if (made)
         SyncFolder(file.parent_path());
     return made;
@@ -220,25 +202,25 @@ TFileBytes ReadFileBounded(const fs::path &file, uintmax_t limit) {
     if (status.type() == fs::file_type::not_found)
         return result;
     if (ec || status.type() != fs::file_type::regular)
-        return Unreadable(file, "это не файл или он недоступен");
+        return Unreadable(file, messages::TReadProblem::NotAFile);
     const uintmax_t size = fs::file_size(file, ec);
     if (ec)
-        return Unreadable(file, "он недоступен");
+        return Unreadable(file, messages::TReadProblem::NoAccess);
     if (size > limit)
-        return Unreadable(file, "он слишком велик");
+        return Unreadable(file, messages::TReadProblem::TooLarge);
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        return Unreadable(file, "нет доступа");
+        return Unreadable(file, messages::TReadProblem::NoAccess);
     result.Bytes.resize(static_cast<size_t>(size));
     in.read(result.Bytes.data(), static_cast<std::streamsize>(size));
     if (in.gcount() != static_cast<std::streamsize>(size))
-        return Unreadable(file, "ошибка чтения");
+        return Unreadable(file, messages::TReadProblem::ReadFailed);
     // A file that grew since the size was taken: read the rest up to the limit.
     char extra[4096];
     while (in.read(extra, sizeof extra) || in.gcount() > 0) {
         result.Bytes.append(extra, static_cast<size_t>(in.gcount()));
         if (result.Bytes.size() > limit)
-            return Unreadable(file, "он слишком велик");
+            return Unreadable(file, messages::TReadProblem::TooLarge);
     }
     result.State = TFileReadState::Read;
     return result;
@@ -250,7 +232,7 @@ TFileBytes ReadFileBounded(const fs::path &file, uintmax_t limit) {
     if (fd < 0) {
         if (errno == ENOENT)
             return result;
-        return Unreadable(file, errno == EACCES ? "нет доступа" : "это не файл или он недоступен");
+        return Unreadable(file, errno == EACCES ? messages::TReadProblem::NoAccess : messages::TReadProblem::NotAFile);
     }
     struct TClose {
         int fd;
@@ -258,30 +240,30 @@ TFileBytes ReadFileBounded(const fs::path &file, uintmax_t limit) {
     } closer{fd};
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return Unreadable(file, "это не файл или он недоступен");
+        return Unreadable(file, messages::TReadProblem::NotAFile);
     if (static_cast<uintmax_t>(st.st_size) > limit)
-        return Unreadable(file, "он слишком велик");
+        return Unreadable(file, messages::TReadProblem::TooLarge);
     result.Bytes.resize(static_cast<size_t>(st.st_size));
     size_t done = 0;
     for (;;) {
         if (done == result.Bytes.size()) {
             // A file that grew since its size was taken: read the rest up to the limit.
             if (result.Bytes.size() > limit)
-                return Unreadable(file, "он слишком велик");
+                return Unreadable(file, messages::TReadProblem::TooLarge);
             result.Bytes.resize(result.Bytes.size() + 4096);
         }
         const ssize_t n = ::read(fd, result.Bytes.data() + done, result.Bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return Unreadable(file, "ошибка чтения");
+            return Unreadable(file, messages::TReadProblem::ReadFailed);
         if (n == 0)
             break;
         done += static_cast<size_t>(n);
     }
     result.Bytes.resize(done);
     if (result.Bytes.size() > limit)
-        return Unreadable(file, "он слишком велик");
+        return Unreadable(file, messages::TReadProblem::TooLarge);
     result.State = TFileReadState::Read;
     return result;
 #endif
