@@ -55,21 +55,24 @@ TContentsShape::TContentsShape(const TContentsEntries &entries) {
         const auto s = static_cast<size_t>(slot(i));
         m_row[static_cast<size_t>(i)] = filled[s];
         m_parent[static_cast<size_t>(i)] = static_cast<int>(s) - 1;
-        m_children[static_cast<size_t>(m_start[s] + filled[s]++)] = i;
+        const int at = m_start[s] + filled[s]++;
+        m_children[static_cast<size_t>(at)] = i;
     }
 }
 
 int TContentsShape::ChildCount(int parent) const {
-    const auto s = static_cast<size_t>(parent + 1);
-    if (parent < -1 || s + 1 >= m_start.size())
+    const int slot = parent + 1;
+    if (slot < 0 || static_cast<size_t>(slot) + 1 >= m_start.size())
         return 0;
-    return m_start[s + 1] - m_start[s];
+    return m_start[static_cast<size_t>(slot) + 1] - m_start[static_cast<size_t>(slot)];
 }
 
 int TContentsShape::Child(int parent, int row) const {
     if (row < 0 || row >= ChildCount(parent))
         return -1;
-    return m_children[static_cast<size_t>(m_start[static_cast<size_t>(parent + 1)] + row)];
+    const int slot = parent + 1;
+    const int at = m_start[static_cast<size_t>(slot)] + row;
+    return m_children[static_cast<size_t>(at)];
 }
 
 int TContentsShape::Row(int entry) const {
