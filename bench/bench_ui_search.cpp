@@ -11,6 +11,10 @@
 //  (d) how long Stop takes to end a search: from the moment it is pressed (the search is told at
 //      its next turn of the event loop) to the return, during the first search of the synthetic
 //      index and of a keyword index of 300 MB.
+//  (e) opening a result list of 30,000 lines (a contents search over a generated section in a tiny
+//      collection, no synthetic collection needed): the list view over the model of core's lines
+//      against a list of one item per line, both drawn once, in processor time of the thread
+//      (--benchmark_filter=BM_E).
 // The synthetic collection is made once (python3 and quill, a few minutes) under the temporary
 // folder, or taken from QM_SYNTHETIC_DIR (a program folder holding XX_bin.dat).
 //
@@ -23,12 +27,17 @@
 #include "core/search/word_split.h"
 #include "core/text/codepage.h"
 
+#include "platform/qt_text.h"
+
 #include "ui/search/form_search.h"
+#include "ui/search/result_list_model.h"
 #include "ui/search/roll_panel.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCursor>
 #include <QListView>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolTip>
@@ -50,6 +59,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
@@ -410,6 +420,73 @@ void BM_D_Stop300MB(benchmark::State &state) {
     StopBench(state, TFixture::Get().BigProgram, "слово");
 }
 
+// The thread's processor time, for (e): the wall clock of a shared machine counts the others' work.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// (e) A tiny collection and a section of 30,000 entries whose captions all hold the query.
+void BM_E_OpenLargeResultList(benchmark::State &state) {
+    constexpr int kEntries = 30000;
+    const fs::path program = fs::temp_directory_path() / ("qm-bench-result-list-" + std::to_string(::getpid()));
+    fs::create_directories(program);
+    {
+        core::TArchiveWriter writer;
+        writer.AddFile("rr.txt", "R\tWorks\tRL\tT\t\r\n\r\nend\r\n");
+        writer.AddFile("struct.txt", "*window idnf=mainwin; caption=x; pointwhtogether=[800;500]\r\n");
+        writer.Write(program / "RL_bin.dat");
+    }
+    core::TContentsEntries contents;
+    for (int i = 0; i < kEntries; ++i)
+        core::AddContentsLine(contents, "Works\\t" + std::to_string(i) + ".htm;" +
+                                            core::Utf8ToCp1251("Реферат о реформе, часть ") + std::to_string(i));
+    auto collection = core::OpenCollection(program);
+    ui::TSearchHooks hooks;
+    hooks.CurrentContents = [&contents] { return &contents; };
+    ui::TFormSearch w(*collection, Settings(), hooks);
+    if (w.ScopeAllTexts->isChecked())
+        w.ScopeAllTexts->click();
+    if (!w.ScopeContents->isChecked())
+        w.ScopeContents->click();
+    w.QueryEdit->setText(QString::fromUtf8("реформе"));
+    w.RunSearch();
+    const auto &lines = w.Lines();
+    const QSize size = w.ResultList->size();
+    double before = 0, after = 0;
+    for (auto _ : state) {
+        {
+            const double start = ThreadSeconds();
+            QListWidget list;
+            list.setUniformItemSizes(true);
+            list.resize(size);
+            for (const core::TResultLine &line : lines)
+                list.addItem(platform::FromCp1251(line.Text));
+            benchmark::DoNotOptimize(list.grab());
+            before += ThreadSeconds() - start;
+        }
+        {
+            const double start = ThreadSeconds();
+            QListView list;
+            list.setUniformItemSizes(true);
+            list.resize(size);
+            ui::TResultListModel model(w.Model());
+            model.Reset();
+            list.setModel(&model);
+            benchmark::DoNotOptimize(list.grab());
+            after += ThreadSeconds() - start;
+        }
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["lines"] = static_cast<double>(lines.size());
+    state.counters["before_ms"] = before * 1000 / n;
+    state.counters["after_ms"] = after * 1000 / n;
+    state.counters["ratio"] = after / before;
+    collection.reset();
+    fs::remove_all(program);
+}
+
 #define QM_PAIR_BENCH(fn)                                                                                              \
     BENCHMARK(fn)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)
 QM_PAIR_BENCH(BM_A_FirstThreeWordSearch);
@@ -418,6 +495,7 @@ QM_PAIR_BENCH(BM_B_LaterOneWordSearch);
 QM_PAIR_BENCH(BM_C_PhraseStep);
 BENCHMARK(BM_D_StopSynthetic)->Arg(20)->Arg(80)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_D_Stop300MB)->Arg(50)->Arg(500)->Arg(1500)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_E_OpenLargeResultList)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
 // Prints the medians of the side-by-side ratios against their targets.
 class TTargetReporter : public benchmark::ConsoleReporter {

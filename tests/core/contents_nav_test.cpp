@@ -52,3 +52,42 @@ TEST(ContentsNav, captionSearch_startsAtTheFocusedEntry_wrapsAround_andIgnoresCa
     EXPECT_EQ(core::FindCaptionFrom(t, 0, "missing"), std::nullopt);
     EXPECT_EQ(core::FindCaptionFrom({}, 0, "x"), std::nullopt);
 }
+
+TEST(ContentsNav, shape_listsChildrenInFileOrder_withEachEntrysRowAndParent) {
+    struct Case {
+        const char *name;
+        core::TContentsEntries entries;
+        std::vector<std::vector<int>> children; // [0]: top level, [i + 1]: entry i
+    };
+    core::TContentsEntries forward = core::BuildContentsEntries({"a.htm;A", "b.htm;B"});
+    forward[0].Parent = 1; // a parent after its child, as no list that was read has: the top level
+    const Case cases[] = {
+        {"empty", {}, {{}}},
+        {"nested", Tree(), {{0, 4}, {1, 3}, {2}, {}, {}, {}}},
+        {"flat", core::BuildContentsEntries({"a.htm;A", "b.htm;B", "c.htm;C"}), {{0, 1, 2}, {}, {}, {}}},
+        {"a parent after its child", forward, {{0, 1}, {}, {}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const core::TContentsShape shape(c.entries);
+        for (size_t p = 0; p < c.children.size(); ++p) {
+            const int parent = static_cast<int>(p) - 1;
+            ASSERT_EQ(shape.ChildCount(parent), static_cast<int>(c.children[p].size())) << parent;
+            for (size_t row = 0; row < c.children[p].size(); ++row) {
+                const int child = c.children[p][row];
+                EXPECT_EQ(shape.Child(parent, static_cast<int>(row)), child);
+                EXPECT_EQ(shape.Row(child), static_cast<int>(row));
+                EXPECT_EQ(shape.Parent(child), parent);
+            }
+            EXPECT_EQ(shape.Child(parent, static_cast<int>(c.children[p].size())), -1) << "past the last row";
+            EXPECT_EQ(shape.Child(parent, -1), -1);
+        }
+        const int n = static_cast<int>(c.entries.size());
+        for (const int outside : {-2, n, n + 5}) {
+            EXPECT_EQ(shape.ChildCount(outside), 0);
+            EXPECT_EQ(shape.Child(outside, 0), -1);
+            EXPECT_EQ(shape.Row(outside), -1);
+            EXPECT_EQ(shape.Parent(outside), -1);
+        }
+    }
+}

@@ -59,7 +59,7 @@ TEST(SearchReader, ctrlFInTheTree_searches_andAHitOpensItsTextWithTheWordsMarked
     ui::TFormMain *w = r.startup->MainWindow();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    QTreeWidget *tree = w->TreeWindows()->TreeList()->CurrentTree();
+    QTreeView *tree = w->TreeWindows()->TreeList()->CurrentTree();
     ASSERT_NE(tree, nullptr);
 
     std::string opened;

@@ -223,7 +223,7 @@ TEST(TextWindow, enterOnAContentsEntry_opensItsText_andTheTreeStaysOnIt) {
     TextRun t;
     t.Start();
     t.ShowWindow();
-    QTreeWidget *tree = t.List()->CurrentTree();
+    QTreeView *tree = t.List()->CurrentTree();
     t.List()->SelectByIndex(3); // Gamma text
     tree->setFocus();
     QTest::keyClick(tree, Qt::Key_Return);

@@ -82,8 +82,8 @@ TEST(TreeWindow, showTextShowsTheFirstSection_besideTheSplitter_andOpensItsFirst
     EXPECT_EQ(list->CurrentTree()->width(), 200);
     EXPECT_EQ(t.Control()->Splitter()->geometry().left(), 200);
     // Only the top level shows after loading.
-    EXPECT_EQ(list->CurrentTree()->topLevelItemCount(), 2);
-    EXPECT_FALSE(list->Item(0)->isExpanded());
+    EXPECT_EQ(list->CurrentTree()->model()->rowCount(), 2);
+    EXPECT_FALSE(list->CurrentTree()->isExpanded(list->IndexOf(0)));
     // The window ran "showtext" while it was made, before the test could watch: ask again.
     t.opened.clear();
     w->ExecuteCommand("showtext");
@@ -118,17 +118,17 @@ TEST(TreeWindow, showSection_keepsTheFocusedCaption_andIgnoresUnknownNumbers) {
 TEST(TreeWindow, sectionWithoutFocus_getsItsFirstEntry) {
     TreeRun t;
     auto *w = t.Start();
-    t.List()->CurrentTree()->setCurrentItem(nullptr);
+    t.List()->CurrentTree()->setCurrentIndex({});
     w->ExecuteCommand("showtree2");
     EXPECT_EQ(t.List()->FocusedCaption(), "Other");
-    EXPECT_TRUE(t.List()->CurrentTree()->currentItem());
+    EXPECT_TRUE(t.List()->CurrentTree()->currentIndex().isValid());
 }
 
 TEST(TreeWindow, chapterSteps_overVisibleEntries_openTheText_andStopAtTheEnds) {
     TreeRun t;
     auto *w = t.Start();
     auto *list = t.List();
-    list->CurrentTree()->setCurrentItem(nullptr);
+    list->CurrentTree()->setCurrentIndex({});
     t.opened.clear();
     w->ExecuteCommand("nextchapter"); // from the first entry: Alpha's children are hidden
     EXPECT_EQ(list->FocusedCaption(), "Epsilon");
@@ -136,7 +136,7 @@ TEST(TreeWindow, chapterSteps_overVisibleEntries_openTheText_andStopAtTheEnds) {
     EXPECT_EQ(t.opened[0].first, "Works\\e.htm");
     w->ExecuteCommand("nextchapter"); // the last visible entry
     EXPECT_EQ(t.opened.size(), 1);
-    list->Item(0)->setExpanded(true);
+    list->CurrentTree()->expand(list->IndexOf(0));
     w->ExecuteCommand("prevchapter");
     EXPECT_EQ(list->FocusedCaption(), "Delta");
     EXPECT_EQ(t.opened.back().first, "Works\\d.htm=350");
@@ -159,7 +159,7 @@ TEST(TreeWindow, enterAndDoubleClickOpen_ctrlFRunsShowFind) {
     QTest::keyClick(tree, Qt::Key_Return);
     ASSERT_EQ(t.opened.size(), 1);
     EXPECT_EQ(t.opened[0].second, "Epsilon");
-    emit tree->itemDoubleClicked(t.List()->Item(4), 0);
+    emit tree->doubleClicked(t.List()->IndexOf(4));
     EXPECT_EQ(t.opened.size(), 2);
     // Moving the focus with the arrow keys opens nothing.
     QTest::keyClick(tree, Qt::Key_Up);
@@ -183,10 +183,10 @@ TEST(TreeWindow, otherSections_readTheirListsWhenFirstNeeded) {
     EXPECT_TRUE(t.List()->SectionLoaded(0));
     EXPECT_FALSE(t.List()->SectionLoaded(1)) << "a section nobody looked at costs nothing at start";
     EXPECT_EQ(t.List()->Entries(1).size(), 2u);
-    EXPECT_EQ(t.List()->Tree(1)->topLevelItemCount(), 2);
+    EXPECT_EQ(t.List()->Tree(1)->model()->rowCount(), 2);
     t.r.startup->MainWindow()->ExecuteCommand("showtree2");
     EXPECT_EQ(t.List()->SectionIndex(), 1);
-    EXPECT_EQ(t.List()->CurrentTree()->topLevelItemCount(), 2) << "read once, not twice";
+    EXPECT_EQ(t.List()->CurrentTree()->model()->rowCount(), 2) << "read once, not twice";
 }
 
 TEST(TreeWindow, doubleClickOnAnEntryWithChildren_opensItAndLeavesItsBranchAlone) {
@@ -195,19 +195,19 @@ TEST(TreeWindow, doubleClickOnAnEntryWithChildren_opensItAndLeavesItsBranchAlone
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     auto *tree = t.List()->CurrentTree();
-    QTreeWidgetItem *alpha = t.List()->Item(0);
+    const QModelIndex alpha = t.List()->IndexOf(0);
     for (const bool expanded : {false, true}) {
         SCOPED_TRACE(expanded ? "expanded" : "collapsed");
-        alpha->setExpanded(expanded);
+        tree->setExpanded(alpha, expanded);
         t.opened.clear();
-        const QPoint at = tree->visualItemRect(alpha).center();
+        const QPoint at = tree->visualRect(alpha).center();
         // A double click as the window system delivers it: press, release, then the double click.
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
         t.opened.clear();
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
         ASSERT_EQ(t.opened.size(), 1);
         EXPECT_EQ(t.opened[0].second, "Alpha");
-        EXPECT_EQ(alpha->isExpanded(), expanded);
+        EXPECT_EQ(tree->isExpanded(alpha), expanded);
     }
 }
 
@@ -216,13 +216,14 @@ TEST(TreeWindow, expandButtonOfTheTreeWindowExpands_theMainWindowButtonDoesNot) 
     auto *w = t.Start();
     auto *list = t.List();
     w->MainControl()->Buttons().at(0)->click(); // main-window "treeexpand": the dispatcher ignores it
-    EXPECT_FALSE(list->Item(0)->isExpanded());
+    auto expanded = [list](int entry) { return list->CurrentTree()->isExpanded(list->IndexOf(entry)); };
+    EXPECT_FALSE(expanded(0));
     t.Control()->Buttons().at(0)->click();
-    EXPECT_TRUE(list->Item(0)->isExpanded());
-    EXPECT_TRUE(list->Item(1)->isExpanded());
+    EXPECT_TRUE(expanded(0));
+    EXPECT_TRUE(expanded(1));
     t.Control()->Buttons().at(1)->click();
-    EXPECT_FALSE(list->Item(0)->isExpanded());
-    EXPECT_FALSE(list->Item(1)->isExpanded());
+    EXPECT_FALSE(expanded(0));
+    EXPECT_FALSE(expanded(1));
     EXPECT_EQ(t.Control()->FindByCommand("SHOWTREE2"), t.Control()->RadioButtons().at(1));
     EXPECT_EQ(t.Control()->FindByCommand("TreeCollaps"), t.Control()->Buttons().at(1));
     EXPECT_EQ(t.Control()->FindByCommand("nextchapter"), nullptr);

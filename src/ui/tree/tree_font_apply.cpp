@@ -4,7 +4,7 @@
 #include "platform/qt_text.h"
 
 #include <QStyledItemDelegate>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <typeinfo>
 
@@ -28,7 +28,7 @@ protected:
 
 } // namespace
 
-void ApplyTreeFontTo(QTreeWidget *tree, const core::TTreeFontProperties &p) {
+void ApplyTreeFontTo(QTreeView *tree, const core::TTreeFontProperties &p) {
     if (!tree)
         return;
     QFont font = tree->font();

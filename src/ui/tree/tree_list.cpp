@@ -12,6 +12,7 @@
 #include "ui/controls/splitter.h"
 #include "ui/controls/ui_texts.h"
 #include "ui/text/text_opener.h"
+#include "ui/tree/contents_model.h"
 #include "ui/tree/tree_control.h"
 #include "ui/tree/tree_font_apply.h"
 
@@ -20,8 +21,6 @@
 #include <QScrollBar>
 
 namespace ui {
-
-using platform::FromCp1251;
 
 QString TreeScrollBarStyle() {
     // Background RGB(110,90,82), bar RGB(246,225,213), arrows RGB(102,153,204), hot arrow red.
@@ -43,9 +42,8 @@ QString TreeScrollBarStyle() {
         "QScrollBar::add-page, QScrollBar::sub-page { background: none; }");
 }
 
-TElTreeNew::TElTreeNew(QWidget *parent) : QTreeWidget(parent) {
+TElTreeNew::TElTreeNew(QWidget *parent) : QTreeView(parent) {
     setHeaderHidden(true);
-    setColumnCount(1);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setRootIsDecorated(true);
     setFrameShape(QFrame::NoFrame);
@@ -83,8 +81,10 @@ TTreeList::TTreeList(const core::TCollection &collection, const core::TSettingsS
         if (layout)
             layout->InsertAligned(s.Tree, core::kAlignLeft, control ? control->Splitter() : nullptr);
         ApplyTreeFontTo(s.Tree, font);
+        s.Model = new TContentsModel(s.Tree);
+        s.Tree->setModel(s.Model);
         s.Tree->installEventFilter(this);
-        connect(s.Tree, &QTreeWidget::itemDoubleClicked, this, [this] { OpenFocused(); });
+        connect(s.Tree, &QAbstractItemView::doubleClicked, this, [this] { OpenFocused(); });
         s.ListFile = r->ListFile;
         // Missing lists are reported once for all sections, at start; such a section stays empty.
         if (!collection.Exists(r->ListFile))
@@ -106,42 +106,28 @@ TTreeList::TTreeList(const core::TCollection &collection, const core::TSettingsS
     }
 }
 
-void FillContentsTree(QTreeWidget *tree, const core::TContentsEntries &entries, std::vector<QTreeWidgetItem *> &items) {
-    // Items are made under their parents before the tree sees them: one insertion at the end.
-    items.clear();
-    items.reserve(entries.size());
-    QList<QTreeWidgetItem *> top;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const core::TContentsEntry &e = entries[i];
-        // The entry index rides in the item's type: no extra data per item.
-        const int type = QTreeWidgetItem::UserType + static_cast<int>(i);
-        QTreeWidgetItem *item =
-            e.Parent >= 0 ? new QTreeWidgetItem(items[static_cast<size_t>(e.Parent)], type) : new QTreeWidgetItem(type);
-        item->setText(0, FromCp1251(e.Caption));
-        if (e.Parent < 0)
-            top.append(item);
-        items.push_back(item);
-    }
-    tree->addTopLevelItems(top);
-}
-
 const TTreeList::Section &TTreeList::Loaded(int section) const {
     Section &s = m_sections[static_cast<size_t>(section)];
     if (s.Loaded)
         return s;
     s.Loaded = true;
+    core::TContentsEntries entries;
     try {
-        s.Entries = core::ReadContentsList(m_collection, s.ListFile);
+        entries = core::ReadContentsList(m_collection, s.ListFile);
     } catch (const core::EFOpenError &) {
         // Told at start; the section stays empty.
     } catch (const core::ELoadError &e) {
         platform::ShowMessage(platform::TMessageKind::Warning, platform::ErrorText(e));
     }
-    FillContentsTree(s.Tree, s.Entries, s.Items);
+    s.Model->SetEntries(std::move(entries));
     return s;
 }
 
-QTreeWidget *TTreeList::CurrentTree() const {
+const core::TContentsEntries &TTreeList::Entries(int section) const {
+    return Loaded(section).Model->Entries();
+}
+
+QTreeView *TTreeList::CurrentTree() const {
     return m_sections.empty() ? nullptr : m_sections[static_cast<size_t>(m_sectionIndex)].Tree;
 }
 
@@ -149,17 +135,16 @@ QWidget *TTreeList::TreeParent() const {
     return m_control ? m_control->TreePanel() : nullptr;
 }
 
-QTreeWidgetItem *TTreeList::Item(int index) const {
+QModelIndex TTreeList::IndexOf(int index) const {
     if (m_sections.empty())
-        return nullptr;
-    const Section &s = m_sections[static_cast<size_t>(m_sectionIndex)];
-    return index >= 0 && index < static_cast<int>(s.Items.size()) ? s.Items[static_cast<size_t>(index)] : nullptr;
+        return {};
+    return Loaded(m_sectionIndex).Model->IndexOf(index);
 }
 
 int TTreeList::FocusedIndex() const {
-    QTreeWidget *tree = CurrentTree();
-    QTreeWidgetItem *item = tree ? tree->currentItem() : nullptr;
-    return item ? EntryIndexOf(item) : 0;
+    QTreeView *tree = CurrentTree();
+    const int entry = tree ? TContentsModel::EntryOf(tree->currentIndex()) : -1;
+    return entry < 0 ? 0 : entry;
 }
 
 std::string TTreeList::FocusedCaption() const {
@@ -181,19 +166,19 @@ void TTreeList::OpenFocused() {
 }
 
 void TTreeList::Focus(int index, bool scroll) {
-    QTreeWidgetItem *item = Item(index);
-    if (!item)
+    const QModelIndex item = IndexOf(index);
+    if (!item.isValid())
         return;
-    QTreeWidget *tree = CurrentTree();
+    QTreeView *tree = CurrentTree();
     if (scroll)
-        for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
-            p->setExpanded(true);
+        for (QModelIndex p = item.parent(); p.isValid(); p = p.parent())
+            tree->expand(p);
     const bool autoScroll = tree->hasAutoScroll();
     tree->setAutoScroll(scroll);
-    tree->setCurrentItem(item);
+    tree->setCurrentIndex(item);
     tree->setAutoScroll(autoScroll);
     if (scroll)
-        tree->scrollToItem(item);
+        tree->scrollTo(item);
 }
 
 void TTreeList::PlaceSplitterAfter(int width) {
@@ -224,14 +209,14 @@ void TTreeList::ShowSection(int number) {
         return;
     Loaded(found);
     Section &old = m_sections[static_cast<size_t>(m_sectionIndex)];
-    QTreeWidgetItem *oldFocus = old.Tree->currentItem();
+    const int oldFocus = TContentsModel::EntryOf(old.Tree->currentIndex());
     const std::string oldCaption =
-        oldFocus ? old.Entries[static_cast<size_t>(EntryIndexOf(oldFocus))].Caption : std::string();
+        oldFocus >= 0 ? old.Model->Entries()[static_cast<size_t>(oldFocus)].Caption : std::string();
     m_sectionIndex = found;
     Section &now = m_sections[static_cast<size_t>(found)];
-    if (oldFocus)
+    if (oldFocus >= 0)
         SelectByCaption(oldCaption);
-    if (!now.Tree->currentItem())
+    if (!now.Tree->currentIndex().isValid())
         Focus(0, false);
     // The tree column keeps its width across sections.
     const int width = old.Tree->width();
@@ -269,8 +254,8 @@ void TTreeList::StepChapter(int step) {
     if (m_sections.empty() || Entries(m_sectionIndex).empty())
         return;
     const Section &s = m_sections[static_cast<size_t>(m_sectionIndex)];
-    const auto next = core::StepVisibleEntry(s.Entries, FocusedIndex(), step,
-                                             [&s](int i) { return s.Items[static_cast<size_t>(i)]->isExpanded(); });
+    const auto next = core::StepVisibleEntry(s.Model->Entries(), FocusedIndex(), step,
+                                             [&s](int i) { return s.Tree->isExpanded(s.Model->IndexOf(i)); });
     if (!next)
         return;
     Focus(*next, true);
@@ -278,12 +263,12 @@ void TTreeList::StepChapter(int step) {
 }
 
 void TTreeList::FullExpand() {
-    if (QTreeWidget *tree = CurrentTree())
+    if (QTreeView *tree = CurrentTree())
         tree->expandAll();
 }
 
 void TTreeList::FullCollapse() {
-    if (QTreeWidget *tree = CurrentTree())
+    if (QTreeView *tree = CurrentTree())
         tree->collapseAll();
 }
 

@@ -5,7 +5,7 @@
 #include "core/tree/tree_font.h"
 
 #include <QObject>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <functional>
 #include <string>
@@ -19,11 +19,12 @@ class TSettingsStore;
 namespace ui {
 
 class TCommandDispatcher;
+class TContentsModel;
 class TTextOpener;
 class TTreeControl;
 
 // A contents tree: single selection, no lines, expand buttons, no border.
-class TElTreeNew : public QTreeWidget {
+class TElTreeNew : public QTreeView {
     Q_OBJECT
 public:
     explicit TElTreeNew(QWidget *parent = nullptr);
@@ -47,7 +48,7 @@ public:
     void FullCollapse();
     void ApplyTreeFont(const core::TTreeFontProperties &p);
 
-    QTreeWidget *CurrentTree() const;
+    QTreeView *CurrentTree() const;
     QWidget *TreeParent() const;
     int FocusedIndex() const;
     std::string FocusedCaption() const;
@@ -58,13 +59,14 @@ public:
     int SectionIndex() const { return m_sectionIndex; }
     int SectionCount() const { return static_cast<int>(m_sections.size()); }
     int SectionNumber(int index) const { return m_sections[index].Number; }
-    // A section's list is read and its tree filled when it is first needed: a collection of many
-    // thousands of entries per section starts as fast as a small one.
-    const core::TContentsEntries &Entries(int section) const { return Loaded(section).Entries; }
-    QTreeWidget *Tree(int section) const { return Loaded(section).Tree; }
+    // A section's list is read when it is first needed: a collection of many thousands of entries
+    // per section starts as fast as a small one. The tree shows the list through a model over it.
+    const core::TContentsEntries &Entries(int section) const;
+    QTreeView *Tree(int section) const { return Loaded(section).Tree; }
+    TContentsModel *Model(int section) const { return Loaded(section).Model; }
     bool SectionLoaded(int section) const { return m_sections[static_cast<size_t>(section)].Loaded; }
-    // The tree item of an entry of the current section.
-    QTreeWidgetItem *Item(int index) const;
+    // The tree index of an entry of the current section; invalid out of range.
+    QModelIndex IndexOf(int index) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -74,9 +76,8 @@ private:
         int Number = 0;
         std::string ListFile;
         TElTreeNew *Tree = nullptr;
+        TContentsModel *Model = nullptr; // owned by the tree
         bool Loaded = false;
-        core::TContentsEntries Entries;
-        std::vector<QTreeWidgetItem *> Items;
     };
 
     const Section &Loaded(int section) const;
@@ -92,14 +93,6 @@ private:
     mutable std::vector<Section> m_sections;
     int m_sectionIndex = 0;
 };
-
-// The entry index of an item that FillContentsTree made.
-inline int EntryIndexOf(const QTreeWidgetItem *item) {
-    return item->type() - QTreeWidgetItem::UserType;
-}
-
-// Fills an empty tree with the entries in one insertion; items[i] is the item of entry i.
-void FillContentsTree(QTreeWidget *tree, const core::TContentsEntries &entries, std::vector<QTreeWidgetItem *> &items);
 
 // The scroll bars of the contents trees in their own colours.
 QString TreeScrollBarStyle();
