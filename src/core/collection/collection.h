@@ -9,6 +9,7 @@
 #include "core/layout/rdata.h"
 #include "core/search/index_cache.h"
 #include "core/search/make_find.h"
+#include "core/search/stem_table.h"
 #include "core/settings/general_options.h"
 
 #include <filesystem>
@@ -51,7 +52,8 @@ public:
     TGeneralOptions Options;
     TIndexCache IndexCache;
     TSearchScratchPool SearchScratch;
-    bool Listed = false; // the collection list had a line for CollectionCode
+    TStemTableCache StemTables; // the word-form tables of the keyword indexes searched
+    bool Listed = false;        // the collection list had a line for CollectionCode
 
     // Paths relative to the program folder: the archive first, then the disk (folder names matched
     // without regard to case when the exact one is missing).
