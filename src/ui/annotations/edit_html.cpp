@@ -7,6 +7,7 @@
 #include "core/collection/collection.h"
 #include "core/commands/commands.h"
 #include "core/common/message_sink.h"
+#include "core/search/forms_find.h"
 #include "core/settings/general_options.h"
 #include "core/text/codepage.h"
 #include "core/viewer/html_source.h"
@@ -593,6 +594,14 @@ bool TEditHTML::ClearHighlights() {
 }
 
 void TEditHTML::HighlightHits(const std::vector<std::string> &words, bool matchCase, bool wholeWord) {
+    Highlight(words, matchCase, wholeWord, false);
+}
+
+void TEditHTML::HighlightForms(const std::vector<std::string> &words) {
+    Highlight(words, false, true, true);
+}
+
+void TEditHTML::Highlight(const std::vector<std::string> &words, bool matchCase, bool wholeWord, bool forms) {
     if (!FrameViewer || m_marking || !core::TakesAnnotations(CurrentFile))
         return;
     // The walk of a new search clears HitsShown while the old marks are still in Source: they go
@@ -632,10 +641,12 @@ void TEditHTML::HighlightHits(const std::vector<std::string> &words, bool matchC
             ++done;
             if (word.empty() || !seen.insert(matchCase ? word : core::Cp1251UpperCase(word)).second)
                 continue;
+            core::TFormsQuery query(forms ? std::string_view(word) : std::string_view());
             for (int from = 0;;) {
                 // A comment mark inside the hit makes it longer than the word.
                 int length = 0;
-                const int hit = hidden.FindText(word, from, wholeWord, matchCase, &length);
+                const int hit = forms ? hidden.FindForms(query, from, &length)
+                                      : hidden.FindText(word, from, wholeWord, matchCase, &length);
                 if (hit < 0)
                     break;
                 if (const int64_t now = ClockMs(); now - lastPump >= PumpIntervalMs) {
@@ -677,7 +688,7 @@ void TEditHTML::HighlightHits(const std::vector<std::string> &words, bool matchC
     // The view goes to the first hit from the top.
     FrameViewer->SetSelStart(0);
     for (const std::string &word : words)
-        if (!word.empty() && FrameViewer->Find(word, wholeWord, matchCase))
+        if (!word.empty() && (forms ? FrameViewer->FindForms(word) : FrameViewer->Find(word, wholeWord, matchCase)))
             break;
     FrameViewer->SetSelLength(0);
 }
