@@ -179,14 +179,14 @@ void BM_MarkHitsAgainstLoad(benchmark::State &state) {
         loadMs += ThreadCpuMs() - t0;
 
         ui::TEditHTML *e = f.Window()->Annotations();
-        e->Progress = &watch;
+        e->SetProgress(&watch);
         watch.Start();
         t0 = ThreadCpuMs();
         e->HighlightHits(words, false, true);
         watch.End();
         Settle(v);
         markMs += ThreadCpuMs() - t0;
-        marked = Count(e->Source, "<span style=\"background-color:");
+        marked = Count(e->Source(), "<span style=\"background-color:");
     }
     if (marked != kHits)
         state.SkipWithError("the hits were not all marked");

@@ -1,4 +1,5 @@
 #!/bin/bash
+# shellcheck disable=SC2317  # the helpers are called by the conditions that check runs
 # quill search --forms and --rank over the sample collection: every form of a word, in the texts,
 # in a section's contents and in a phrase; the exact search unchanged without them.
 set -u

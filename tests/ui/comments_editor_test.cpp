@@ -41,7 +41,7 @@ std::vector<std::string> WL(std::initializer_list<const char *> utf8) {
 void ExpectAnchorsAtTheirMarks(const ui::TEditHTML *e) {
     for (const core::TCommentAnchor &a : e->Anchors()) {
         SCOPED_TRACE(a.Number);
-        EXPECT_EQ(core::CommentMarkAt(e->Source, a.Position), a.Number);
+        EXPECT_EQ(core::CommentMarkAt(e->Source(), a.Position), a.Number);
         EXPECT_EQ(a.Length, static_cast<int32_t>(core::CommentMark(a.Number, "comment.gif").size()));
     }
 }
@@ -92,7 +92,7 @@ TEST(CommentEditor, firstComment_throughTheButtonAndAClick_writesBothFilesAtOnce
     t.Start();
     t.Open(kAlpha);
     ui::TEditHTML *e = t.Editor();
-    EXPECT_TRUE(e->BtnComm->isEnabled());
+    EXPECT_TRUE(e->CommentButton()->isEnabled());
     const int pos = t.PositionOf("труд");
     t.InsertAt(pos, WL({"Мой первый", "комментарий"}));
 
@@ -107,13 +107,13 @@ TEST(CommentEditor, firstComment_throughTheButtonAndAClick_writesBothFilesAtOnce
     EXPECT_EQ(onDisk[0].Number, 1);
     EXPECT_EQ(onDisk, e->Anchors());
     const std::string mark = core::CommentMark(1, "comment.gif");
-    EXPECT_EQ(e->Source.substr(static_cast<size_t>(onDisk[0].Position), mark.size() + 4), mark + W("труд"));
+    EXPECT_EQ(e->Source().substr(static_cast<size_t>(onDisk[0].Position), mark.size() + 4), mark + W("труд"));
     ExpectAnchorsAtTheirMarks(e);
     const auto marks = t.MarkPositions();
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_EQ(marks[0], pos) << "the mark stands where the click was";
-    EXPECT_FALSE(e->CommentMode);
-    EXPECT_FALSE(e->Changed);
+    EXPECT_FALSE(e->CommentMode());
+    EXPECT_FALSE(e->AnchorsChanged());
 }
 
 TEST(CommentEditor, clickRightBehindAPicture_placesNoComment_andCommentModeStaysUntilEsc) {
@@ -123,19 +123,19 @@ TEST(CommentEditor, clickRightBehindAPicture_placesNoComment_andCommentModeStays
     ui::TEditHTML *e = t.Editor();
     const int picture = t.PositionOf("абзац с рисунком") - 2;
     ASSERT_TRUE(t.V()->document()->characterAt(picture) == QChar::ObjectReplacementCharacter);
-    const std::string before = e->Source;
+    const std::string before = e->Source();
 
-    e->BtnComm->click();
-    EXPECT_TRUE(e->CommentMode);
+    e->CommentButton()->click();
+    EXPECT_TRUE(e->CommentMode());
     t.Click(t.LeftOf(picture + 1));
     EXPECT_TRUE(t.asked.empty());
-    EXPECT_TRUE(e->CommentMode) << "the next click may still place it";
-    EXPECT_EQ(e->Source, before);
+    EXPECT_TRUE(e->CommentMode()) << "the next click may still place it";
+    EXPECT_EQ(e->Source(), before);
     EXPECT_FALSE(t.AnchorFileExists(kAlpha));
     EXPECT_FALSE(std::filesystem::exists(e->CommentFile())) << "no number was issued";
 
     QTest::keyClick(t.V(), Qt::Key_Escape);
-    EXPECT_FALSE(e->CommentMode);
+    EXPECT_FALSE(e->CommentMode());
     t.Click(t.LeftOf(t.PositionOf("труд")));
     EXPECT_TRUE(t.asked.empty()) << "out of comment mode a click places nothing";
 }
@@ -153,12 +153,12 @@ TEST(CommentEditor, twoCommentsInReverseOrder_areStoredAscending_andComeBackInPl
     EXPECT_EQ(onDisk[0].Number, 2);
     EXPECT_EQ(onDisk[1].Number, 1);
     ExpectAnchorsAtTheirMarks(e);
-    const std::string shown = e->Source;
+    const std::string shown = e->Source();
 
     t.Open("Works\\beta.htm");
-    EXPECT_EQ(t.Editor()->Source.find(W("Комментарий$")), std::string::npos);
+    EXPECT_EQ(t.Editor()->Source().find(W("Комментарий$")), std::string::npos);
     t.Open(kAlpha);
-    EXPECT_EQ(t.Editor()->Source, shown) << "the marks come back where they were";
+    EXPECT_EQ(t.Editor()->Source(), shown) << "the marks come back where they were";
     const auto marks = t.MarkPositions();
     ASSERT_EQ(marks.size(), 2u);
     EXPECT_EQ(marks[0] + 1, t.PositionOf("труд"));
@@ -169,24 +169,24 @@ TEST(CommentEditor, deletingTheOnlyComment_throughThePopup_leavesAnEmptyAnchorFi
     CommentRun t;
     t.Start();
     t.Open(kAlpha);
-    const std::string plain = t.Editor()->Source;
+    const std::string plain = t.Editor()->Source();
     t.InsertAt(t.PositionOf("труд"), WL({"уйдёт"}));
     ASSERT_EQ(t.MarkPositions().size(), 1u);
 
     t.DeleteThroughPopup(t.MarkPositions()[0]);
     ui::TEditHTML *e = t.Editor();
-    EXPECT_EQ(e->Source, plain);
+    EXPECT_EQ(e->Source(), plain);
     EXPECT_TRUE(e->Anchors().empty());
     EXPECT_TRUE(t.MarkPositions().empty());
     ASSERT_TRUE(t.AnchorFileExists(kAlpha));
     EXPECT_EQ(std::filesystem::file_size(core::AnchorFilePath(t.Work(), t.Base(kAlpha))), 0u);
     EXPECT_EQ(t.CommentLines(kAlpha), (std::vector<std::string>{"1", "%%%%%", "0"}));
-    EXPECT_EQ(e->DelComm->Data, "delcomment");
-    EXPECT_FALSE(e->DelComm->isVisible());
+    EXPECT_EQ(e->DeleteCommentItem()->Data, "delcomment");
+    EXPECT_FALSE(e->DeleteCommentItem()->isVisible());
 
     t.Open("Works\\beta.htm");
     t.Open(kAlpha);
-    EXPECT_EQ(t.Editor()->Source, plain);
+    EXPECT_EQ(t.Editor()->Source(), plain);
 }
 
 TEST(CommentEditor, deletingAMiddleComment_movesTheMarksBehindItBack) {
@@ -209,10 +209,10 @@ TEST(CommentEditor, deletingAMiddleComment_movesTheMarksBehindItBack) {
     const auto lines = t.CommentLines(kAlpha);
     EXPECT_EQ(std::find(lines.begin(), lines.end(), W("два")), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), W("три")), lines.end());
-    const std::string shown = t.Editor()->Source;
+    const std::string shown = t.Editor()->Source();
     t.Open("Works\\beta.htm");
     t.Open(kAlpha);
-    EXPECT_EQ(t.Editor()->Source, shown);
+    EXPECT_EQ(t.Editor()->Source(), shown);
 }
 
 TEST(CommentEditor, clickOnAMark_editsItsComment_cancelChangesNothing) {
@@ -246,17 +246,17 @@ TEST(CommentEditor, contentsPage_showsNoComments_andKeepsTheButtonsDisabled) {
     core::WriteAnchorFile(core::AnchorFilePath(t.Work(), "ogl_one"), {{10, 1, 40}});
     t.Open("Works\\ogl_one.htm");
     ui::TEditHTML *e = t.Editor();
-    EXPECT_EQ(e->Source.find(W("Комментарий$")), std::string::npos);
-    for (QWidget *b :
-         std::initializer_list<QWidget *>{e->BtnComm, e->BtnColorFont, e->BtnColorBack, e->SizeSpinButton, e->SizeEdit})
+    EXPECT_EQ(e->Source().find(W("Комментарий$")), std::string::npos);
+    for (QWidget *b : std::initializer_list<QWidget *>{e->CommentButton(), e->TextColorButton(),
+                                                       e->BackgroundColorButton(), e->SizeSpin(), e->SizeEdit()})
         EXPECT_FALSE(b->isEnabled());
-    e->CommentMode = true;
+    e->BtnCommClick(); // comment mode, though its button is off here
     t.Click(t.LeftOf(t.PositionOf("Works")));
     EXPECT_TRUE(t.asked.empty());
     EXPECT_EQ(core::ReadAnchorFile(core::AnchorFilePath(t.Work(), "ogl_one")).Anchors.size(), 1u);
 
     t.Open(kAlpha);
-    EXPECT_TRUE(t.Editor()->BtnComm->isEnabled());
+    EXPECT_TRUE(t.Editor()->CommentButton()->isEnabled());
 }
 
 TEST(CommentEditor, linkToAnotherText_bringsItsOwnComments_andNeitherTextsFilesGetTheOthers) {
@@ -271,7 +271,7 @@ TEST(CommentEditor, linkToAnotherText_bringsItsOwnComments_andNeitherTextsFilesG
 
     t.V()->FollowLink(QUrl(QStringLiteral("alpha.htm")));
     ui::TEditHTML *e = t.Editor();
-    EXPECT_TRUE(core::SameTextNoCase(e->CurrentFile, kAlpha));
+    EXPECT_TRUE(core::SameTextNoCase(e->CurrentFile(), kAlpha));
     EXPECT_EQ(e->Anchors(), alphaAnchors) << "the text reached through the link shows its own comments";
     EXPECT_EQ(t.MarkPositions().size(), 1u);
     t.InsertAt(t.PositionOf("дважды"), WL({"альфа два"}));
@@ -285,24 +285,24 @@ TEST(CommentEditor, searchForMirMir_marksEveryMirOnce_andClearingBringsTheTextBa
     t.Open(kAlpha);
     t.InsertAt(t.PositionOf("труд"), WL({"с меткой"}));
     ui::TEditHTML *e = t.Editor();
-    const std::string plain = e->Source;
+    const std::string plain = e->Source();
     int cleared = 0;
-    e->OnHighlightsCleared = [&] { ++cleared; };
+    e->SetOnHighlightsCleared([&] { ++cleared; });
 
     e->HighlightHits({W("мир"), W("МИР")}, false, true);
-    EXPECT_TRUE(e->HitsShown);
-    EXPECT_EQ(e->Backup, plain);
+    EXPECT_TRUE(e->HitsShown());
+    EXPECT_EQ(e->Backup(), plain);
     const std::string open = "<font color=\"#FFFFFF\"><span style=\"background-color:#000000\">";
-    EXPECT_EQ(Count(e->Source, open), 3u);
-    EXPECT_EQ(Count(e->Source, open + W("мир") + "</span></font>"), 3u);
-    EXPECT_EQ(t.V()->Source(), e->Source);
+    EXPECT_EQ(Count(e->Source(), open), 3u);
+    EXPECT_EQ(Count(e->Source(), open + W("мир") + "</span></font>"), 3u);
+    EXPECT_EQ(t.V()->Source(), e->Source());
     EXPECT_EQ(t.MarkPositions().size(), 1u) << "the comment mark stays";
     EXPECT_EQ(e->Anchors(), t.AnchorsOnDisk(kAlpha)) << "the anchors do not count the search marks";
 
     // A click into the text takes the marks out again.
     t.Click(t.LeftOf(t.PositionOf("Второй")));
-    EXPECT_FALSE(e->HitsShown);
-    EXPECT_EQ(e->Source, plain);
+    EXPECT_FALSE(e->HitsShown());
+    EXPECT_EQ(e->Source(), plain);
     EXPECT_EQ(t.V()->Source(), plain);
     EXPECT_EQ(cleared, 1);
 }
@@ -312,7 +312,7 @@ TEST(CommentEditor, escDuringTheMarking_stopsIt_andAnOldEscDoesNotStopTheNext) {
     t.Start();
     t.Open(kAlpha);
     ui::TEditHTML *e = t.Editor();
-    const std::string plain = e->Source;
+    const std::string plain = e->Source();
 
     struct Sink : core::TProgressSink {
         QWidget *viewer = nullptr;
@@ -326,21 +326,21 @@ TEST(CommentEditor, escDuringTheMarking_stopsIt_andAnOldEscDoesNotStopTheNext) {
         }
     } sink;
     sink.viewer = t.V();
-    e->Progress = &sink;
-    e->PumpIntervalMs = 0;
+    e->SetProgress(&sink);
+    e->SetPumpInterval(0);
     e->HighlightHits({W("мир")}, false, true);
     EXPECT_EQ(sink.visible, (QList<bool>{true, false}));
-    EXPECT_FALSE(e->HitsShown);
-    EXPECT_EQ(e->Source, plain);
+    EXPECT_FALSE(e->HitsShown());
+    EXPECT_EQ(e->Source(), plain);
     EXPECT_EQ(t.V()->Source(), plain);
 
     // Esc was pressed before this search; it must not end it.
-    e->Progress = nullptr;
-    e->PumpIntervalMs = 30;
-    ASSERT_TRUE(e->StopMarking);
+    e->SetProgress(nullptr);
+    e->SetPumpInterval(30);
+    ASSERT_TRUE(e->MarkingStopped());
     e->HighlightHits({W("мир")}, false, true);
-    EXPECT_TRUE(e->HitsShown);
-    EXPECT_NE(e->Source, plain);
+    EXPECT_TRUE(e->HitsShown());
+    EXPECT_NE(e->Source(), plain);
 }
 
 TEST(CommentEditor, workFolderThatCannotBeWritten_isReportedInAMessage_andNoMarkIsPlaced) {
@@ -349,14 +349,14 @@ TEST(CommentEditor, workFolderThatCannotBeWritten_isReportedInAMessage_andNoMark
     std::ofstream(blocker) << "a file where a folder should be";
     t.Start({}, blocker / "work");
     t.Open(kAlpha);
-    const std::string plain = t.Editor()->Source;
+    const std::string plain = t.Editor()->Source();
     ShownMessages().clear();
     t.InsertAt(t.PositionOf("труд"), WL({"не сохранится"}));
     ASSERT_EQ(ShownMessages().size(), 1);
     EXPECT_TRUE(ShownMessages()[0].contains(QStringLiteral("blocker"))) << ShownMessages()[0].toStdString();
     EXPECT_TRUE(t.asked.empty()) << "no number, no window";
-    EXPECT_EQ(t.Editor()->Source, plain);
-    EXPECT_FALSE(t.Editor()->CommentMode);
+    EXPECT_EQ(t.Editor()->Source(), plain);
+    EXPECT_FALSE(t.Editor()->CommentMode());
 }
 
 #ifndef _WIN32
@@ -387,7 +387,7 @@ TEST(CommentEditor, damagedAnchorFile_warnsOnce_showsItsWholeRecords_andStaysAsI
     CommentRun t;
     t.Start();
     t.Open(kAlpha);
-    const int32_t at = static_cast<int32_t>(t.Editor()->Source.find(W("труд")));
+    const int32_t at = static_cast<int32_t>(t.Editor()->Source().find(W("труд")));
     t.Open("Works\\beta.htm");
     const auto num = core::AnchorFilePath(t.Work(), t.Base(kAlpha));
     std::ofstream(num, std::ios::binary) << core::EncodeAnchors({{at, 1, 40}}) << "12345";
@@ -435,7 +435,7 @@ TEST(CommentEditor, commentCursor_inCommentModeAndOverAMark_theViewersOwnElsewhe
     // The fixture has no cursor files: a standard shape stands in for the comment cursor.
     EXPECT_FALSE(t.w->Cursors().Has(ui::kCommentCursor));
 
-    e->BtnComm->click();
+    e->CommentButton()->click();
     EXPECT_EQ(vp->cursor().shape(), Qt::CrossCursor);
     QTest::keyClick(t.V(), Qt::Key_Escape);
     EXPECT_EQ(vp->cursor().shape(), plain.shape());
@@ -459,31 +459,31 @@ TEST(CommentEditor, secondSearchHitInTheSameText_takesTheOldMarksOut_andAComment
     SearchFor(s, "мир");
     ASSERT_TRUE(OpenHit(s, "alpha.htm"));
     ui::TEditHTML *e = t.Editor();
-    ASSERT_TRUE(core::SameTextNoCase(e->CurrentFile, kAlpha));
-    ASSERT_TRUE(e->HitsShown);
-    const std::string plain = e->Backup;
-    EXPECT_EQ(Count(e->Source, kSearchMark), 3u);
+    ASSERT_TRUE(core::SameTextNoCase(e->CurrentFile(), kAlpha));
+    ASSERT_TRUE(e->HitsShown());
+    const std::string plain = e->Backup();
+    EXPECT_EQ(Count(e->Source(), kSearchMark), 3u);
 
     // Another query, then a hit in the text that is shown already.
     SearchFor(s, "абзац");
     ASSERT_TRUE(OpenHit(s, "alpha.htm"));
-    EXPECT_TRUE(e->HitsShown);
-    EXPECT_EQ(e->Backup, plain) << "the backup holds no mark of the first search";
-    EXPECT_EQ(Count(e->Source, kSearchMark), 3u) << "only the three «абзац» are marked";
-    EXPECT_EQ(Count(e->Source, kSearchMark + W("мир")), 0u);
+    EXPECT_TRUE(e->HitsShown());
+    EXPECT_EQ(e->Backup(), plain) << "the backup holds no mark of the first search";
+    EXPECT_EQ(Count(e->Source(), kSearchMark), 3u) << "only the three «абзац» are marked";
+    EXPECT_EQ(Count(e->Source(), kSearchMark + W("мир")), 0u);
     s->hide();
 
     const int pos = t.PositionOf("труд");
     t.InsertAt(pos, WL({"после поиска"}));
-    EXPECT_FALSE(e->HitsShown);
-    EXPECT_EQ(e->Source.find(kSearchMark), std::string::npos) << "no search mark is left";
+    EXPECT_FALSE(e->HitsShown());
+    EXPECT_EQ(e->Source().find(kSearchMark), std::string::npos) << "no search mark is left";
     ASSERT_EQ(t.MarkPositions(), (std::vector<int>{pos}));
     ExpectAnchorsAtTheirMarks(e);
-    const std::string shown = e->Source;
+    const std::string shown = e->Source();
 
     t.Open("Works\\beta.htm");
     t.Open(kAlpha);
-    EXPECT_EQ(t.Editor()->Source, shown);
+    EXPECT_EQ(t.Editor()->Source(), shown);
     EXPECT_EQ(t.MarkPositions(), (std::vector<int>{pos})) << "the mark is where it was put";
     EXPECT_EQ(t.PositionOf("труд"), pos + 1);
 }
@@ -498,7 +498,7 @@ TEST(CommentEditor, clickInsideAWord_putsTheMarkBehindTheWord_andTheWordIsStillF
     t.InsertAt(word + 2, WL({"в слове"}));
     ASSERT_EQ(t.asked.size(), 1u);
     EXPECT_EQ(t.MarkPositions(), (std::vector<int>{word + 4}));
-    EXPECT_NE(e->Source.find(W("труд") + core::CommentMark(1, "comment.gif") + "."), std::string::npos);
+    EXPECT_NE(e->Source().find(W("труд") + core::CommentMark(1, "comment.gif") + "."), std::string::npos);
     ExpectAnchorsAtTheirMarks(e);
     t.V()->SetSelStart(0);
     ASSERT_TRUE(t.V()->Find(W("труд"), true, false));
@@ -547,9 +547,9 @@ TEST(CommentEditor, markInsideAWordFromTheFiles_partsItNeitherForFindNorForPhras
         else
             EXPECT_TRUE(s->Lines().empty()) << "no end of the search reported";
         EXPECT_EQ(t.V()->CaretPos(), word + 5) << "the caret stands behind the word and its mark";
-        EXPECT_TRUE(e->HitsShown);
+        EXPECT_TRUE(e->HitsShown());
         // One hit; the mark stays between its two runs of text.
-        EXPECT_EQ(Count(e->Source, kSearchMark), 2u);
+        EXPECT_EQ(Count(e->Source(), kSearchMark), 2u);
         EXPECT_EQ(t.MarkPositions().size(), 1u);
         e->ClearHighlights();
     }

@@ -164,14 +164,14 @@ struct CommentRun {
     platform::THtmlViewer *V() { return Window()->HtmlText()->Viewer(); }
     ui::TEditHTML *Editor() {
         ui::TEditHTML *e = Window()->Annotations();
-        e->AskComment = [this](int number, const std::vector<std::string> &lines) {
+        e->SetCommentAsker([this](int number, const std::vector<std::string> &lines) {
             asked.push_back({number, lines});
             if (answers.empty())
                 return std::optional<std::vector<std::string>>();
             auto a = answers.front();
             answers.pop_front();
             return a;
-        };
+        });
         return e;
     }
     void Open(const std::string &path) {
@@ -214,7 +214,7 @@ struct CommentRun {
     // "insertcomment", then a click right before the character at pos.
     void InsertAt(int pos, std::optional<std::vector<std::string>> answer) {
         answers.push_back(std::move(answer));
-        Editor()->BtnComm->click();
+        Editor()->CommentButton()->click();
         Click(LeftOf(pos));
     }
     // The picture positions of the comment marks, in document order.
@@ -237,8 +237,8 @@ struct CommentRun {
         QContextMenuEvent e(QContextMenuEvent::Mouse, at, V()->viewport()->mapToGlobal(at));
         QApplication::sendEvent(V()->viewport(), &e);
         Window()->HtmlText()->PopupMenu()->hide();
-        ASSERT_TRUE(Editor()->DelComm->isVisible());
-        Editor()->DelComm->trigger();
+        ASSERT_TRUE(Editor()->DeleteCommentItem()->isVisible());
+        Editor()->DeleteCommentItem()->trigger();
     }
 };
 

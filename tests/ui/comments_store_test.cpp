@@ -96,9 +96,9 @@ TEST(CommentStore, damagedAnchorFile_staysAsRead_itsCommentIsListedWithoutPlace_
 
     c->PlaceButton()->click();
     ui::TEditHTML *e = t.Editor();
-    EXPECT_TRUE(core::SameTextNoCase(e->CurrentFile, kAlpha));
+    EXPECT_TRUE(core::SameTextNoCase(e->CurrentFile(), kAlpha));
     EXPECT_EQ(e->CommentToPlace(), 1);
-    EXPECT_TRUE(e->CommentMode);
+    EXPECT_TRUE(e->CommentMode());
     const int pos = t.PositionOf("труд");
     t.Click(t.LeftOf(pos));
     EXPECT_TRUE(t.asked.empty()) << "its text is not asked for again";
@@ -106,7 +106,7 @@ TEST(CommentStore, damagedAnchorFile_staysAsRead_itsCommentIsListedWithoutPlace_
     const auto onDisk = t.AnchorsOnDisk(kAlpha);
     ASSERT_EQ(onDisk.size(), 1u);
     EXPECT_EQ(onDisk[0].Number, 1);
-    EXPECT_EQ(core::CommentMarkAt(e->Source, onDisk[0].Position), 1);
+    EXPECT_EQ(core::CommentMarkAt(e->Source(), onDisk[0].Position), 1);
     EXPECT_EQ(Get(core::DamagedCopyPath(alpha.Anchors)), "\x01\x02") << "kept before it was written over";
     EXPECT_EQ(e->CommentToPlace(), -1);
     EXPECT_EQ(ShownMessages().size(), 1) << "the same damage is not told twice";
@@ -144,7 +144,7 @@ TEST(CommentStore, commentsWithoutPlace_openShowingTheirText_andAreDeletedFromTh
     list->setCurrentItem(list->topLevelItem(1));
     t.answers.push_back(std::nullopt);
     QTest::keyClick(list, Qt::Key_Return);
-    EXPECT_TRUE(core::SameTextNoCase(e->CurrentFile, kAlpha));
+    EXPECT_TRUE(core::SameTextNoCase(e->CurrentFile(), kAlpha));
     ASSERT_EQ(t.asked.size(), 1u);
     EXPECT_EQ(t.asked[0], std::make_pair(1, WL({"вне текста"})));
 
@@ -209,7 +209,7 @@ TEST(CommentStore, anchorFileThatCannotBeWritten_addsNoCommentAtAll_withOneMessa
     t.Start();
     t.Open(kAlpha);
     ui::TEditHTML *e = t.Editor();
-    const std::string plain = e->Source;
+    const std::string plain = e->Source();
     const TFiles alpha = AlphaFiles(t);
     // After the text was opened its anchor file's name was taken by a folder with a file in it.
     fs::create_directories(alpha.Anchors / "inside");
@@ -219,9 +219,9 @@ TEST(CommentStore, anchorFileThatCannotBeWritten_addsNoCommentAtAll_withOneMessa
     EXPECT_EQ(ShownMessages().size(), 1);
     EXPECT_EQ(t.CommentLines(kAlpha), (std::vector<std::string>{"1", "%%%%%", "0"}))
         << "no comment text without its mark";
-    EXPECT_EQ(e->Source, plain);
+    EXPECT_EQ(e->Source(), plain);
     EXPECT_TRUE(t.MarkPositions().empty());
-    EXPECT_FALSE(e->Changed);
+    EXPECT_FALSE(e->AnchorsChanged());
     t.Open(kBeta);
     EXPECT_EQ(ShownMessages().size(), 1) << "leaving the text tells nothing more";
     EXPECT_TRUE(fs::exists(alpha.Anchors / "inside"));
@@ -282,10 +282,10 @@ TEST(CommentStore, commentFarLongerThanTheCap_writtenElsewhere_showsItsBeginning
     t.Open(kAlpha);
     std::vector<std::string> shown;
     std::optional<std::vector<std::string>> answer;
-    e->AskComment = [&](int, const std::vector<std::string> &lines) {
+    e->SetCommentAsker([&](int, const std::vector<std::string> &lines) {
         shown = lines;
         return answer ? answer : std::optional<std::vector<std::string>>(lines);
-    };
+    });
     ShownMessages().clear();
     t.Click(t.MiddleOf(t.MarkPositions().at(0)));
     ASSERT_EQ(shown.size(), 1u);

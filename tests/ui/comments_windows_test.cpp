@@ -227,7 +227,7 @@ TEST(CommentForm, registersTheCursorsOfTheCollection_theFirstFrame_andSkipsWhatI
 
     // The text shows it in comment mode.
     t.Open("Works\\alpha.htm");
-    t.Editor()->BtnComm->click();
+    t.Editor()->CommentButton()->click();
     const QCursor shown = t.V()->viewport()->cursor();
     EXPECT_EQ(shown.shape(), Qt::BitmapCursor);
     EXPECT_EQ(shown.hotSpot(), QPoint(3, 4));
@@ -244,7 +244,7 @@ TEST(CommentForm, theRealWindow_placesEditsAndKeepsAComment) {
         commentfx::Type(c->Memo(), QStringLiteral("Настоящее окно"));
         c->AcceptButton()->click();
     });
-    e->BtnComm->click();
+    e->CommentButton()->click();
     t.Click(t.LeftOf(t.PositionOf("труд")));
     EXPECT_EQ(t.CommentLines("Works\\alpha.htm").back(), W("Настоящее окно"));
     ASSERT_EQ(t.MarkPositions().size(), 1u);
@@ -354,6 +354,37 @@ TEST(FormComments, listsEveryComment_filterNarrowsAsYouType_enterOpensTheTextAtT
     ASSERT_EQ(list->topLevelItemCount(), 3);
     EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("Новый")) << "files in name order";
     EXPECT_EQ(list->currentItem()->text(1), QStringLiteral("Далеко внизу"));
+    c->close();
+}
+
+TEST(FormComments, theShownListFollowsTheCommentsAddedChangedAndDeletedInTheText) {
+    CommentRun t;
+    t.Start();
+    t.Open("Works\\alpha.htm");
+    t.InsertAt(t.PositionOf("труд"), WL({"Первый"}));
+    t.w->ExecuteCommand("showcomments");
+    ui::TFormComments *c = t.w->Comments();
+    ASSERT_TRUE(c && c->isVisible());
+    QTreeWidget *list = c->List();
+    auto texts = [list] {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            out << list->topLevelItem(i)->text(1);
+        out.sort();
+        return out;
+    };
+    ASSERT_EQ(texts(), QStringList{QStringLiteral("Первый")});
+
+    t.InsertAt(t.PositionOf("мир"), WL({"Второй"}));
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("Второй"), QStringLiteral("Первый")})) << "added";
+
+    ASSERT_EQ(t.MarkPositions().size(), 2u);
+    t.answers.push_back(WL({"Иной"}));
+    t.Click(t.MiddleOf(t.MarkPositions()[0]));
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("Иной"), QStringLiteral("Первый")})) << "changed";
+
+    t.DeleteThroughPopup(t.MarkPositions()[1]);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Иной")}) << "deleted";
     c->close();
 }
 

@@ -432,8 +432,14 @@ TEST(FormOptions, restoreTextDefaults_takesEffectAtOnce_andIsWrittenAtTheEnd) {
     r.store->WriteInteger("DefBackGround", 0x112233);
     auto *w = StartWith(f, r);
     EXPECT_EQ(r.startup->Collection()->Options.DefFontSize, 30);
-    int redraws = 0;
-    w->Options()->OnRestoreText = [&] { ++redraws; };
+    struct Redraws : core::TOptionsObserver {
+        int count = 0;
+        void OptionsChanged(const core::TGeneralOptions &, core::TOptionsPart part) override {
+            count += part == core::TOptionsPart::TextView ? 1 : 0;
+        }
+    } redrawsHeard;
+    const core::TObservation<core::TOptionsObserver> heard(w->OptionsObservers(), &redrawsHeard);
+    const int &redraws = redrawsHeard.count;
     QTimer::singleShot(0, w->Options(), [&] {
         w->Options()->findChild<QPushButton *>(QStringLiteral("RestoreText"))->click();
         w->Options()->findChild<QPushButton *>(QStringLiteral("Cancel"))->click();

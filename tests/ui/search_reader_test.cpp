@@ -76,7 +76,7 @@ TEST(SearchReader, ctrlFInTheTree_searches_andAHitOpensItsTextWithTheWordsMarked
             opened = s.Lines()[static_cast<size_t>(row)].Ref;
             s.OpenResult(row);
             ui::TTextControl *text = w->TextWindows()->ActiveWindow();
-            marked = text && text->Annotations()->HitsShown;
+            marked = text && text->Annotations()->HitsShown();
         }
         QTest::keyClick(&s, Qt::Key_Escape);
     });
@@ -91,7 +91,7 @@ TEST(SearchReader, ctrlFInTheTree_searches_andAHitOpensItsTextWithTheWordsMarked
 
     // The marks go when the text window's own command clears them; the window forgets its walk.
     EXPECT_TRUE(w->TextWindows()->ActiveWindow()->Annotations()->ClearHighlights());
-    EXPECT_FALSE(w->TextWindows()->ActiveWindow()->Annotations()->HitsShown);
+    EXPECT_FALSE(w->TextWindows()->ActiveWindow()->Annotations()->HitsShown());
 
     // The command from a button or a key reaches the same window.
     w->ExecuteCommand("showfind");

@@ -291,7 +291,7 @@ TEST(TextWindow, missingText_failsQuietly_keepsTheShownDocument_andItsLook) {
               QStringLiteral("Can't locate file: ") + QString::fromStdString(t.P("Works\\nowhere.htm")));
     EXPECT_EQ(t.V()->CurrentFile(), t.P("Works\\ogl_one.htm"));
     EXPECT_EQ(t.V()->DefBackground(), contentsBack);
-    EXPECT_EQ(t.Editor()->CurrentFile, t.P("Works\\ogl_one.htm"));
+    EXPECT_EQ(t.Editor()->CurrentFile(), t.P("Works\\ogl_one.htm"));
     EXPECT_TRUE(ShownMessages().isEmpty());
     EXPECT_TRUE(t.r.messages.isEmpty());
     EXPECT_EQ(t.V()->History().size(), 1u);
@@ -360,7 +360,7 @@ TEST(TextWindow, linkInsideAText_opensTheOtherText_theTreeFollows_andTheTextTake
     EXPECT_EQ(t.V()->DefBackground(), QColor(0xFF, 0xF0, 0xE0)) << "a text reached by a link is no contents page";
     EXPECT_TRUE(t.Button("setcolortext")->isEnabled());
     EXPECT_FALSE(t.Html()->NoteRanges().empty()) << "and it brings its notes";
-    EXPECT_EQ(t.Editor()->CurrentFile, t.P("Works\\alpha.htm"));
+    EXPECT_EQ(t.Editor()->CurrentFile(), t.P("Works\\alpha.htm"));
 
     const QPoint next = PointOf(t.V(), PositionOf(t.V(), QStringLiteral("Gamma link")) + 2);
     QTest::mouseClick(t.V()->viewport(), Qt::LeftButton, {}, next);
@@ -430,7 +430,7 @@ TEST(TextWindow, rightClick_showsTheDelcommentEntryOnlyOnACommentMark) {
     ASSERT_GE(comment, 0);
     ASSERT_GE(picture, 0);
     ui::TMSeSkinItem *entry = t.Html()->PopupItems().at(1);
-    ASSERT_EQ(entry, t.Editor()->DelComm);
+    ASSERT_EQ(entry, t.Editor()->DeleteCommentItem());
 
     auto rightClick = [&](int pos, int dx) {
         QTextCursor c(v->document());
@@ -701,10 +701,10 @@ TEST(TextWindow, colourButtons_openTheColourDialog_startingAtTheOption_andRedraw
     t.Open("Works\\alpha.htm");
     QList<std::pair<QColor, QString>> asked;
     std::optional<QColor> answer = QColor(10, 20, 30);
-    t.Editor()->ChooseColor = [&](const QColor &initial, const QString &title) {
+    t.Editor()->SetColorChooser([&](const QColor &initial, const QString &title) {
         asked.append({initial, title});
         return answer;
-    };
+    });
     auto &o = t.w->Collection().Options;
     o.DefFontColor = 0x0000FF; // red
 
@@ -757,6 +757,41 @@ TEST(TextWindow, restoreTextDefaultsOfTheOptions_reachesTheTextWindows) {
         EXPECT_EQ(t.V()->DefFontColor(), QColor(0, 0, 0));
         EXPECT_EQ(t.V()->DefBackground(), QColor(255, 255, 255));
     }
+}
+
+TEST(TextWindow, viewSettingsChangedInTheText_areToldToTheOptionObservers_andAChangeToldThereRedrawsTheText) {
+    TextRun t;
+    t.Start();
+    t.Open("Works\\alpha.htm");
+    struct Heard : core::TOptionsObserver {
+        std::vector<int> sizes;
+        void OptionsChanged(const core::TGeneralOptions &o, core::TOptionsPart part) override {
+            if (part == core::TOptionsPart::TextView)
+                sizes.push_back(o.DefFontSize);
+        }
+    } heard;
+    const core::TObservation<core::TOptionsObserver> place(t.w->OptionsObservers(), &heard);
+
+    t.Editor()->SetSpinPosition(20);
+    EXPECT_EQ(heard.sizes, std::vector<int>{20});
+    EXPECT_EQ(t.V()->DefFontSize(), 20);
+
+    // Another writer of the options (the options dialog, say) tells the list; the text follows.
+    auto &o = t.w->Collection().Options;
+    o.DefFontSize = 16;
+    o.DefBackGround = 0x000080; // dark red
+    t.w->OptionsObservers().Notify(
+        [&](core::TOptionsObserver &obs) { obs.OptionsChanged(o, core::TOptionsPart::TextView); });
+    EXPECT_EQ(t.V()->DefFontSize(), 16);
+    EXPECT_EQ(t.V()->DefBackground(), QColor(128, 0, 0));
+    EXPECT_EQ(t.Window()->SizeSpin()->Position(), 16);
+    EXPECT_EQ(t.Window()->SizeEdit()->text(), QStringLiteral("16"));
+
+    // Start options redraw nothing.
+    o.DefFontSize = 30;
+    t.w->OptionsObservers().Notify(
+        [&](core::TOptionsObserver &obs) { obs.OptionsChanged(o, core::TOptionsPart::Start); });
+    EXPECT_EQ(t.V()->DefFontSize(), 16);
 }
 
 TEST(TextWindow, lastText_reopenedAtStart_andStoredAtExit_onlyWithStartLastWin) {

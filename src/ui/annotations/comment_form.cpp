@@ -10,8 +10,9 @@
 #include "platform/qt_text.h"
 
 #include "ui/annotations/annotation_texts.h"
+#include "ui/controls/attached_windows.h"
+#include "ui/controls/command_dispatcher.h"
 #include "ui/controls/layout_buttons.h"
-#include "ui/main/form_main.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -97,9 +98,10 @@ const std::vector<std::string> &TCommentForm::CursorFiles() {
     return files;
 }
 
-TCommentForm::TCommentForm(TFormMain *main, const core::TContentSource &files, platform::TCursorList &cursors)
-    : TMSForm(main, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_main(main) {
+TCommentForm::TCommentForm(QWidget *parent, TAttachedWindows *attached, TCommandDispatcher *commands,
+                           const core::TContentSource &files, platform::TCursorList &cursors)
+    : TMSForm(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_commands(commands) {
     setObjectName(QStringLiteral("CommentForm"));
     setWindowTitle(texts::CommentTitle());
 
@@ -140,8 +142,8 @@ TCommentForm::TCommentForm(TFormMain *main, const core::TContentSource &files, p
     setFixedSize(kClientWidth, kMemoTop + kMemoHeight + kBottomMargin);
     move(kLeft, kTop);
     LoadCursors(files, cursors);
-    if (m_main)
-        m_main->AttachWindow(this);
+    if (attached)
+        attached->AttachWindow(this);
 }
 
 void TCommentForm::LoadCursors(const core::TContentSource &files, platform::TCursorList &cursors) {
@@ -220,8 +222,8 @@ bool TCommentForm::HandleKey(QKeyEvent *k) {
         return true;
     }
     if (k->key() == Qt::Key_F1) {
-        if (m_main)
-            m_main->ExecuteCommand("showhelp");
+        if (m_commands)
+            m_commands->ExecuteCommand("showhelp");
         return true;
     }
     return false;

@@ -2,6 +2,7 @@
 // TCommentForm: the small window in which the reader writes or changes the text of one comment.
 // The main window makes it once; the annotation editor fills it, shows it modally and reads the
 // text back after OK. Making it also registers the annotation cursors 101 to 104.
+#include "ui/annotations/comment_dialog.h"
 #include "ui/controls/plain_text_edit.h"
 #include "ui/controls/share_types.h"
 
@@ -19,7 +20,8 @@ class TCursorList;
 
 namespace ui {
 
-class TFormMain;
+class TAttachedWindows;
+class TCommandDispatcher;
 
 // The comment text: holds at most core::kMaxCommentChars characters (a line break counts as one).
 // Typing beyond is refused; a paste or drop beyond is cut, and the reader told. A paste of nothing
@@ -44,12 +46,13 @@ private:
 // The cursor the text shows in comment mode and over comment marks.
 inline constexpr int kCommentCursor = 103;
 
-class TCommentForm : public TMSForm {
+class TCommentForm : public TMSForm, public TCommentDialog {
     Q_OBJECT
 public:
-    // Glyphs and cursors come from files; the cursors are registered in cursors. main (may be null)
-    // takes the window among its attached windows and answers F1.
-    TCommentForm(TFormMain *main, const core::TContentSource &files, platform::TCursorList &cursors);
+    // Glyphs and cursors come from files; the cursors are registered in cursors. The window joins
+    // the attached windows, and F1 goes to the dispatcher as "showhelp" (either may be null).
+    TCommentForm(QWidget *parent, TAttachedWindows *attached, TCommandDispatcher *commands,
+                 const core::TContentSource &files, platform::TCursorList &cursors);
 
     TCommentMemo *Memo() const { return m_memo; }
     TMSeSkinSpeedButton *AcceptButton() const { return m_accept; }
@@ -61,7 +64,7 @@ public:
 
     // Shows the lines modally; the lines typed when closed with OK, nullopt for Cancel, Esc or the
     // Close icon.
-    std::optional<std::vector<std::string>> Edit(const std::vector<std::string> &lines);
+    std::optional<std::vector<std::string>> Edit(const std::vector<std::string> &lines) override;
 
     // The accept button: closes with OK, unless the text holds characters that Windows-1251 lacks;
     // the reader is then told which, and goes on writing.
@@ -80,7 +83,7 @@ private:
     bool HandleKey(QKeyEvent *event);
     void LoadCursors(const core::TContentSource &files, platform::TCursorList &cursors);
 
-    TFormMain *m_main;
+    TCommandDispatcher *m_commands;
     TCommentMemo *m_memo = nullptr;
     TMSeSkinSpeedButton *m_accept = nullptr;
     TMSeSkinSpeedButton *m_decline = nullptr;

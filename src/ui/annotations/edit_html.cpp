@@ -4,10 +4,10 @@
 #include "core/annotations/comment_file.h"
 #include "core/annotations/comment_mark.h"
 #include "core/annotations/comment_overview.h"
+#include "core/annotations/hit_ranges.h"
 #include "core/collection/collection.h"
 #include "core/commands/commands.h"
 #include "core/common/message_sink.h"
-#include "core/search/forms_find.h"
 #include "core/settings/general_options.h"
 #include "core/text/codepage.h"
 #include "core/viewer/html_source.h"
@@ -20,10 +20,11 @@
 #include "platform/qt_text.h"
 
 #include "ui/annotations/annotation_texts.h"
+#include "ui/annotations/comment_dialog.h"
 #include "ui/annotations/comment_form.h"
 #include "ui/annotations/progr.h"
+#include "ui/controls/command_dispatcher.h"
 #include "ui/controls/ui_texts.h"
-#include "ui/main/form_main.h"
 #include "ui/text/busy_cursor.h"
 
 #include <QColorDialog>
@@ -108,74 +109,107 @@ void TEditorGroup::ApplyViewSettings() {
     const int size = Options.DefFontSize;
     m_applying = true;
     for (TEditHTML *e : m_editors) {
-        if (e->SizeSpinButton)
-            e->SizeSpinButton->SetPosition(size);
-        if (e->SizeEdit && e->SizeEdit->text() != QString::number(size))
-            e->SizeEdit->setText(QString::number(size));
+        if (e->SizeSpin())
+            e->SizeSpin()->SetPosition(size);
+        if (e->SizeEdit() && e->SizeEdit()->text() != QString::number(size))
+            e->SizeEdit()->setText(QString::number(size));
     }
     m_applying = false;
     for (TEditHTML *e : m_editors)
         e->RenderSource();
 }
 
-TEditHTML::TEditHTML(QObject *owner, TEditorGroup &group, TFormMain *main, platform::THtmlViewer *viewer,
+TEditorGroup::~TEditorGroup() {
+    if (m_optionsObservers)
+        m_optionsObservers->Remove(this);
+}
+
+void TEditorGroup::Observe(core::TOptionsObservers &options, core::TCommentObservers &comments) {
+    if (m_optionsObservers)
+        m_optionsObservers->Remove(this);
+    m_optionsObservers = &options;
+    m_commentObservers = &comments;
+    options.Add(this);
+}
+
+void TEditorGroup::ViewSettingsChanged() {
+    if (!m_optionsObservers) {
+        ApplyViewSettings();
+        return;
+    }
+    m_optionsObservers->Notify(
+        [this](core::TOptionsObserver &o) { o.OptionsChanged(Options, core::TOptionsPart::TextView); });
+}
+
+void TEditorGroup::CommentChanged(const core::TCommentChange &change) {
+    if (m_commentObservers)
+        m_commentObservers->Notify([&](core::TCommentObserver &o) { o.CommentChanged(change); });
+}
+
+void TEditorGroup::OptionsChanged(const core::TGeneralOptions &, core::TOptionsPart part) {
+    if (part == core::TOptionsPart::TextView)
+        ApplyViewSettings();
+}
+
+TEditHTML::TEditHTML(QObject *owner, TEditorGroup &group, platform::THtmlViewer *viewer,
                      const QList<TMSeSkinItem *> &popupItems, TMSeSkinEdit *sizeEdit, TMSeSkinSpinButton *sizeSpin,
                      const QList<TMSeSkinButton *> &buttons)
-    : QObject(owner), FrameViewer(viewer), SizeSpinButton(sizeSpin), SizeEdit(sizeEdit), ChooseColor(AskColor),
-      m_group(group), m_options(group.Options), m_main(main), m_popupItems(popupItems) {
+    : QObject(owner), m_viewer(viewer), m_sizeSpin(sizeSpin), m_sizeEdit(sizeEdit), m_chooseColor(AskColor),
+      m_group(group), m_options(group.Options), m_popupItems(popupItems) {
     setObjectName(QStringLiteral("EditHTML"));
     m_group.Add(this);
-    CommentPicture = core::CommentPictureName(group.Collection.CommentPicturePath);
-    WorkDir = group.Collection.WorkFolder;
+    m_commentPicture = core::CommentPictureName(group.Collection.CommentPicturePath);
+    m_workDir = group.Collection.WorkFolder;
     std::error_code ec;
-    if (!WorkDir.empty())
-        std::filesystem::create_directories(WorkDir, ec); // a failure shows when a comment is written
-    AskComment = [this](int, const std::vector<std::string> &lines) -> std::optional<std::vector<std::string>> {
-        if (!m_main || !m_main->CommentForm())
+    if (!m_workDir.empty())
+        std::filesystem::create_directories(m_workDir, ec); // a failure shows when a comment is written
+    m_askComment = [this](int, const std::vector<std::string> &lines) -> std::optional<std::vector<std::string>> {
+        TCommentDialog *dialog = m_group.Services().CommentDialog;
+        if (!dialog)
             return std::nullopt;
-        return m_main->CommentForm()->Edit(lines);
+        return dialog->Edit(lines);
     };
 
     for (TMSeSkinButton *b : buttons) {
-        if (!BtnComm && core::SameCommand(b->Action, "insertcomment"))
-            BtnComm = b;
-        else if (!BtnColorFont && core::SameCommand(b->Action, "setcolortext"))
-            BtnColorFont = b;
-        else if (!BtnColorBack && core::SameCommand(b->Action, "setcolorfon"))
-            BtnColorBack = b;
+        if (!m_btnComm && core::SameCommand(b->Action, "insertcomment"))
+            m_btnComm = b;
+        else if (!m_btnColorFont && core::SameCommand(b->Action, "setcolortext"))
+            m_btnColorFont = b;
+        else if (!m_btnColorBack && core::SameCommand(b->Action, "setcolorfon"))
+            m_btnColorBack = b;
     }
     for (TMSeSkinItem *item : popupItems)
-        if (!DelComm && core::SameCommand(item->Data, "delcomment"))
-            DelComm = item;
+        if (!m_delComm && core::SameCommand(item->Data, "delcomment"))
+            m_delComm = item;
 
-    if (BtnComm)
-        connect(BtnComm, &QToolButton::clicked, this, &TEditHTML::BtnCommClick);
-    if (BtnColorFont)
-        connect(BtnColorFont, &QToolButton::clicked, this, &TEditHTML::BtnColorFontClick);
-    if (BtnColorBack)
-        connect(BtnColorBack, &QToolButton::clicked, this, &TEditHTML::BtnColorBackClick);
-    if (DelComm)
-        connect(DelComm, &QAction::triggered, this, &TEditHTML::DelCommClick);
-    if (SizeSpinButton) {
-        SizeSpinButton->SetRange(0, 100);
-        connect(SizeSpinButton, &TMSeSkinSpinButton::PositionChanged, this, &TEditHTML::SizeSpinChange);
+    if (m_btnComm)
+        connect(m_btnComm, &QToolButton::clicked, this, &TEditHTML::BtnCommClick);
+    if (m_btnColorFont)
+        connect(m_btnColorFont, &QToolButton::clicked, this, &TEditHTML::BtnColorFontClick);
+    if (m_btnColorBack)
+        connect(m_btnColorBack, &QToolButton::clicked, this, &TEditHTML::BtnColorBackClick);
+    if (m_delComm)
+        connect(m_delComm, &QAction::triggered, this, &TEditHTML::DelCommClick);
+    if (m_sizeSpin) {
+        m_sizeSpin->SetRange(0, 100);
+        connect(m_sizeSpin, &TMSeSkinSpinButton::PositionChanged, this, &TEditHTML::SizeSpinChange);
     }
-    if (SizeEdit) {
-        connect(SizeEdit, &QLineEdit::textChanged, this, &TEditHTML::SizeEditChange);
-        connect(SizeEdit, &QLineEdit::editingFinished, this, &TEditHTML::SizeEditDone);
+    if (m_sizeEdit) {
+        connect(m_sizeEdit, &QLineEdit::textChanged, this, &TEditHTML::SizeEditChange);
+        connect(m_sizeEdit, &QLineEdit::editingFinished, this, &TEditHTML::SizeEditDone);
     }
-    for (TMSeSkinButton *b : {BtnComm, BtnColorFont, BtnColorBack})
+    for (TMSeSkinButton *b : {m_btnComm, m_btnColorFont, m_btnColorBack})
         if (b)
             b->installEventFilter(this);
-    if (FrameViewer) {
-        m_messageParent = FrameViewer;
-        FrameViewer->installEventFilter(this);
-        m_viewerCursor = FrameViewer->viewport()->cursor();
-        connect(FrameViewer, &platform::THtmlViewer::MouseReleased, this,
+    if (m_viewer) {
+        m_messageParent = m_viewer;
+        m_viewer->installEventFilter(this);
+        m_viewerCursor = m_viewer->viewport()->cursor();
+        connect(m_viewer, &platform::THtmlViewer::MouseReleased, this,
                 [this](Qt::MouseButton button, const QPoint &) { ViewerMouseUp(button); });
-        connect(FrameViewer, &platform::THtmlViewer::PictureClicked, this, &TEditHTML::ViewerPictureClick);
-        connect(FrameViewer, &platform::THtmlViewer::MouseMoved, this, &TEditHTML::ViewerMouseMove);
-        connect(FrameViewer, &platform::THtmlViewer::RightClicked, this,
+        connect(m_viewer, &platform::THtmlViewer::PictureClicked, this, &TEditHTML::ViewerPictureClick);
+        connect(m_viewer, &platform::THtmlViewer::MouseMoved, this, &TEditHTML::ViewerMouseMove);
+        connect(m_viewer, &platform::THtmlViewer::RightClicked, this,
                 [this](const QPoint &globalPoint, const QString &, const QString &) { ViewerRightClick(globalPoint); });
     }
     // The anchors are on the disk before the application's windows go.
@@ -183,10 +217,10 @@ TEditHTML::TEditHTML(QObject *owner, TEditorGroup &group, TFormMain *main, platf
     // The size controls show the size in use from the start; that is no change of the user's.
     const int size = m_options.DefFontSize;
     m_inSpinChange = true;
-    if (SizeSpinButton)
-        SizeSpinButton->SetPosition(size);
-    if (SizeEdit)
-        SizeEdit->setText(QString::number(size));
+    if (m_sizeSpin)
+        m_sizeSpin->SetPosition(size);
+    if (m_sizeEdit)
+        m_sizeEdit->setText(QString::number(size));
     m_inSpinChange = false;
 }
 
@@ -197,15 +231,16 @@ TEditHTML::~TEditHTML() {
 }
 
 void TEditHTML::SetViewerDefaults(const core::TViewSettings &s) {
-    if (!FrameViewer)
+    if (!m_viewer)
         return;
-    FrameViewer->SetDefFontColor(platform::FromWindowsColor(s.FontColor));
-    FrameViewer->SetDefBackground(platform::FromWindowsColor(s.Background));
-    FrameViewer->SetDefFontSize(s.FontSize);
+    m_viewer->SetDefFontColor(platform::FromWindowsColor(s.FontColor));
+    m_viewer->SetDefBackground(platform::FromWindowsColor(s.Background));
+    m_viewer->SetDefFontSize(s.FontSize);
 }
 
 void TEditHTML::SetAnnotationControlsEnabled(bool enabled) {
-    for (QWidget *w : std::initializer_list<QWidget *>{BtnComm, BtnColorFont, BtnColorBack, SizeSpinButton, SizeEdit})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{m_btnComm, m_btnColorFont, m_btnColorBack, m_sizeSpin, m_sizeEdit})
         if (w)
             w->setEnabled(enabled);
 }
@@ -224,86 +259,86 @@ void TEditHTML::ShowWarning(const QString &text) const {
 }
 
 void TEditHTML::LoadSource(const std::string &html) {
-    FrameViewer->LoadFromString(html);
+    m_viewer->LoadFromString(html);
 }
 
 bool TEditHTML::OpenDocument(const std::string &path) {
-    StopMarking = false;
+    m_stopMarking = false;
     SetViewerDefaults(core::ViewSettingsFor(path, m_options));
-    if (!FrameViewer)
+    if (!m_viewer)
         return false;
     // The shown document's anchors go to the disk first; the new one gets its comments once the
     // viewer has it (also when it is the same file read afresh).
     SaveAnchors();
     const std::string before = m_annotationsOf;
     m_annotationsOf.clear();
-    if (!FrameViewer->LoadFile(path)) {
+    if (!m_viewer->LoadFile(path)) {
         // The shown document stays, with its own look and its comments.
         m_annotationsOf = before;
-        ApplyDocumentLook(CurrentFile);
+        ApplyDocumentLook(m_currentFile);
         return false;
     }
     TakeUpDocument();
-    ApplyDocumentLook(CurrentFile);
-    CommentMode = false;
+    ApplyDocumentLook(m_currentFile);
+    m_commentMode = false;
     RenderSource();
     return true;
 }
 
 void TEditHTML::DropHighlights() {
-    const bool had = HitsShown;
-    HitsShown = false;
-    Backup.clear();
-    if (had && OnHighlightsCleared)
-        OnHighlightsCleared();
+    const bool had = m_hitsShown;
+    m_hitsShown = false;
+    m_backup.clear();
+    if (had && m_onHighlightsCleared)
+        m_onHighlightsCleared();
 }
 
 void TEditHTML::TakeUpDocument() {
-    if (!FrameViewer)
+    if (!m_viewer)
         return;
-    const std::string &file = FrameViewer->CurrentFile();
+    const std::string &file = m_viewer->CurrentFile();
     if (file != m_annotationsOf) {
         // Another document: the old one's anchors are saved, and the new one brings its own comments.
         SaveAnchors();
         DropHighlights();
-        Marks = {};
-        Changed = false;
+        m_marks = {};
+        m_changed = false;
         m_maySave = true;
         m_problem.clear();
         m_store = {};
         m_plain.clear();
         m_placing = -1;
-        CommentMode = false;
+        m_commentMode = false;
         m_rightClickDisplay = -1;
         m_annotationsOf = file;
-        Source = FrameViewer->Source();
-        CurrentFile = file;
+        m_source = m_viewer->Source();
+        m_currentFile = file;
         LoadAnnotations();
         return;
     }
-    Source = FrameViewer->Source();
-    CurrentFile = file;
+    m_source = m_viewer->Source();
+    m_currentFile = file;
 }
 
 void TEditHTML::RenderSource() {
-    if (!FrameViewer)
+    if (!m_viewer)
         return;
-    if (core::IsContentsPage(CurrentFile)) {
+    if (core::IsContentsPage(m_currentFile)) {
         SetViewerDefaults(core::kContentsPageView);
-        FrameViewer->viewport()->update();
+        m_viewer->viewport()->update();
         return;
     }
     try {
-        const int scroll = FrameViewer->VScrollPos();
+        const int scroll = m_viewer->VScrollPos();
         SetBusyCursor(true);
-        SetViewerDefaults(core::ViewSettingsFor(CurrentFile, m_options));
+        SetViewerDefaults(core::ViewSettingsFor(m_currentFile, m_options));
         // Loading the source that is shown already would only lay the same page out again.
-        if (Source != FrameViewer->Source())
-            LoadSource(Source);
-        FrameViewer->SetVScrollPos(scroll);
-        FrameViewer->viewport()->update();
+        if (m_source != m_viewer->Source())
+            LoadSource(m_source);
+        m_viewer->SetVScrollPos(scroll);
+        m_viewer->viewport()->update();
         SetBusyCursor(false);
-        CommentMode = false;
+        m_commentMode = false;
         TakeUpDocument();
         UpdateCursor();
     } catch (const std::exception &) {
@@ -313,31 +348,31 @@ void TEditHTML::RenderSource() {
 }
 
 std::string TEditHTML::BaseName() const {
-    return m_group.Names().BaseOf(m_annotationsOf.empty() ? CurrentFile : m_annotationsOf);
+    return m_group.Names().BaseOf(m_annotationsOf.empty() ? m_currentFile : m_annotationsOf);
 }
 
 std::filesystem::path TEditHTML::AnchorFile() const {
-    return core::AnchorFilePath(WorkDir, BaseName());
+    return core::AnchorFilePath(m_workDir, BaseName());
 }
 
 std::filesystem::path TEditHTML::CommentFile() const {
-    return core::CommentFilePath(WorkDir, BaseName());
+    return core::CommentFilePath(m_workDir, BaseName());
 }
 
 void TEditHTML::LoadAnnotations() {
-    if (!core::TakesAnnotations(CurrentFile))
+    if (!core::TakesAnnotations(m_currentFile))
         return;
     ClearHighlights();
-    SelLength = 0;
-    m_plain = Source;
+    m_selLength = 0;
+    m_plain = m_source;
     m_store = core::TAnchorStore(AnchorFile());
-    core::TLoadedAnnotations l = core::LoadAnnotations(Source, m_store, CommentPicture);
-    Marks = std::move(l.Applied.Marks);
+    core::TLoadedAnnotations l = core::LoadAnnotations(m_source, m_store, m_commentPicture);
+    m_marks = std::move(l.Applied.Marks);
     m_maySave = l.MaySave;
     m_problem = l.Problem;
     // Reading writes nothing: a damaged file stays as it is until a comment changes (and is then
     // kept beside the new one), so it is told once while it stays so.
-    Changed = false;
+    m_changed = false;
     if (!l.Problem.empty() && m_group.FirstTime(m_store.File(), l.Problem))
         ShowProblem(l.Problem);
     if (l.Applied.Changed)
@@ -345,12 +380,12 @@ void TEditHTML::LoadAnnotations() {
 }
 
 bool TEditHTML::SaveAnchors() {
-    if (!Changed || !m_maySave || m_annotationsOf.empty() || !core::TakesAnnotations(m_annotationsOf))
+    if (!m_changed || !m_maySave || m_annotationsOf.empty() || !core::TakesAnnotations(m_annotationsOf))
         return true;
     try {
         // The shown marks stay as they are: this runs when the document is left.
-        m_store.Save(Marks.ForSaving());
-        Changed = false;
+        m_store.Save(m_marks.ForSaving());
+        m_changed = false;
         return true;
     } catch (const core::EAnnotationFile &e) {
         // The marks stay changed: the next save tries again.
@@ -360,29 +395,29 @@ bool TEditHTML::SaveAnchors() {
 }
 
 int TEditHTML::PictureAt(bool startWanted) const {
-    return core::PictureAt(Source, SelStart, startWanted);
+    return core::PictureAt(m_source, m_selStart, startWanted);
 }
 
 void TEditHTML::UpdateCursor() {
-    if (!FrameViewer)
+    if (!m_viewer)
         return;
-    ShowCommentCursor(CommentMode);
+    ShowCommentCursor(m_commentMode);
 }
 
 void TEditHTML::ShowCommentCursor(bool shown) {
     m_commentCursorShown = shown;
     if (!shown) {
-        FrameViewer->viewport()->setCursor(m_viewerCursor);
+        m_viewer->viewport()->setCursor(m_viewerCursor);
         return;
     }
-    const QCursor cursor =
-        m_main ? m_main->Cursors().CursorOr(kCommentCursor, Qt::CrossCursor) : QCursor(Qt::CrossCursor);
-    FrameViewer->viewport()->setCursor(cursor);
+    platform::TCursorList *cursors = m_group.Services().Cursors;
+    const QCursor cursor = cursors ? cursors->CursorOr(kCommentCursor, Qt::CrossCursor) : QCursor(Qt::CrossCursor);
+    m_viewer->viewport()->setCursor(cursor);
 }
 
 int TEditHTML::NextCommentNumber() {
     try {
-        return core::NextCommentNumber(CommentFile(), Marks.ForSaving());
+        return core::NextCommentNumber(CommentFile(), m_marks.ForSaving());
     } catch (const core::EAnnotationFile &e) {
         ShowProblem(e.what());
         return -1;
@@ -397,7 +432,7 @@ bool TEditHTML::EditComment(int number) {
         ShowProblem(e.what());
         return false;
     }
-    if (!lines || !AskComment)
+    if (!lines || !m_askComment)
         return false;
     // A comment longer than anyone types (written elsewhere) would hold the window for minutes: it
     // shows the beginning, and stays whole unless the reader changes it.
@@ -408,13 +443,14 @@ bool TEditHTML::EditComment(int number) {
         lines = shown;
     }
     for (;;) {
-        const std::optional<std::vector<std::string>> typed = AskComment(number, *lines);
+        const std::optional<std::vector<std::string>> typed = m_askComment(number, *lines);
         if (!typed)
             return false;
         if (cut && *typed == shown)
             return true;
         try {
             core::StoreComment(CommentFile(), number, *typed);
+            m_group.CommentChanged({core::TCommentChange::Edited, BaseName(), number});
             return true;
         } catch (const core::EAnnotationFile &e) {
             // The reader is told why and gets the typed text back, to try again or copy it away.
@@ -425,12 +461,12 @@ bool TEditHTML::EditComment(int number) {
 }
 
 void TEditHTML::InsertComment() {
-    if (!core::TakesAnnotations(CurrentFile))
+    if (!core::TakesAnnotations(m_currentFile))
         return;
     ClearHighlights();
-    SelLength = 0;
+    m_selLength = 0;
     // On a picture, inside markup or nowhere: comment mode stays for the next click.
-    if (!CommentMode || !core::CanPlaceComment(Source, SelStart))
+    if (!m_commentMode || !core::CanPlaceComment(m_source, m_selStart))
         return;
     if (!m_maySave) {
         // Its anchor could never be written without losing the file we could not read.
@@ -438,7 +474,7 @@ void TEditHTML::InsertComment() {
     } else {
         AddComment();
     }
-    CommentMode = false;
+    m_commentMode = false;
     UpdateCursor();
 }
 
@@ -463,10 +499,13 @@ void TEditHTML::AddComment() {
     };
     try {
         const core::TMarkSaved saved =
-            core::AddCommentMark(m_store, Source, Marks, m_plain, SelStart, number, CommentPicture);
+            core::AddCommentMark(m_store, m_source, m_marks, m_plain, m_selStart, number, m_commentPicture);
         if (!saved.Done)
             dropText();
         ShowSavedMarks(saved);
+        if (saved.Done)
+            m_group.CommentChanged(
+                {again < 0 ? core::TCommentChange::Added : core::TCommentChange::Placed, BaseName(), number});
     } catch (const core::EAnnotationFile &e) {
         dropText();
         ShowWarning(platform::FromCp1251(e.what()) + QLatin1Char(' ') +
@@ -486,7 +525,8 @@ void TEditHTML::RemoveComment(int p, int number) {
     if (!DeleteComment(number))
         return;
     try {
-        ShowSavedMarks(core::RemoveCommentMark(m_store, Source, Marks, m_plain, p, CommentPicture));
+        ShowSavedMarks(core::RemoveCommentMark(m_store, m_source, m_marks, m_plain, p, m_commentPicture));
+        m_group.CommentChanged({core::TCommentChange::Deleted, BaseName(), number});
     } catch (const core::EAnnotationFile &e) {
         // The mark stays, so its text comes back.
         try {
@@ -510,13 +550,13 @@ void TEditHTML::ShowSavedMarks(const core::TMarkSaved &saved) {
 }
 
 bool TEditHTML::PlaceCommentAgain(int number) {
-    if (number < 0 || !m_maySave || !core::TakesAnnotations(CurrentFile) || m_marking)
+    if (number < 0 || !m_maySave || !core::TakesAnnotations(m_currentFile) || m_marking)
         return false;
-    for (const core::TCommentAnchor &a : Marks.Anchors)
+    for (const core::TCommentAnchor &a : m_marks.Anchors)
         if (a.Number == number)
             return false;
     ClearHighlights();
-    CommentMode = true;
+    m_commentMode = true;
     m_placing = number;
     UpdateCursor();
     return true;
@@ -537,59 +577,59 @@ bool TEditHTML::DeleteComment(int number) {
 }
 
 void TEditHTML::OpenCommentAt(bool deleting) {
-    if (!core::TakesAnnotations(CurrentFile)) {
+    if (!core::TakesAnnotations(m_currentFile)) {
         UpdateCursor();
         return;
     }
     const int p = PictureAt(true);
-    const std::optional<int32_t> number = p == core::kNoPicture ? std::nullopt : core::CommentMarkAt(Source, p);
+    const std::optional<int32_t> number = p == core::kNoPicture ? std::nullopt : core::CommentMarkAt(m_source, p);
     if (number) {
-        SelStart = p;
-        SelLength = static_cast<int>(core::TagAt(Source, p).size());
+        m_selStart = p;
+        m_selLength = static_cast<int>(core::TagAt(m_source, p).size());
         if (!deleting)
             EditComment(*number);
         else
             RemoveComment(p, *number);
     }
-    CommentMode = false;
+    m_commentMode = false;
     UpdateCursor();
 }
 
 bool TEditHTML::ShowComment(int number) {
-    if (!FrameViewer)
+    if (!m_viewer)
         return false;
-    for (const core::TCommentAnchor &a : Marks.Anchors) {
-        if (a.Number != number || core::CommentMarkAt(Source, a.Position) != number)
+    for (const core::TCommentAnchor &a : m_marks.Anchors) {
+        if (a.Number != number || core::CommentMarkAt(m_source, a.Position) != number)
             continue;
-        const int at = FrameViewer->DisplayPos(a.Position);
+        const int at = m_viewer->DisplayPos(a.Position);
         if (at < 0)
             return false;
-        FrameViewer->EnsureLayout();
-        QTextCursor c(FrameViewer->document());
+        m_viewer->EnsureLayout();
+        QTextCursor c(m_viewer->document());
         c.setPosition(at);
-        const QRect r = FrameViewer->cursorRect(c);
-        QScrollBar *bar = FrameViewer->verticalScrollBar();
-        bar->setValue(bar->value() + r.center().y() - FrameViewer->viewport()->height() / 2);
-        FrameViewer->SetSelStart(at);
-        FrameViewer->SetSelLength(1);
+        const QRect r = m_viewer->cursorRect(c);
+        QScrollBar *bar = m_viewer->verticalScrollBar();
+        bar->setValue(bar->value() + r.center().y() - m_viewer->viewport()->height() / 2);
+        m_viewer->SetSelStart(at);
+        m_viewer->SetSelLength(1);
         return true;
     }
     return false;
 }
 
 bool TEditHTML::ClearHighlights() {
-    if (!core::IsHtmDocument(CurrentFile) || !HitsShown || Backup.empty() || !FrameViewer)
+    if (!core::IsHtmDocument(m_currentFile) || !m_hitsShown || m_backup.empty() || !m_viewer)
         return false;
-    HitsShown = false;
+    m_hitsShown = false;
     TBusyScope busy;
-    Source = Backup;
-    const int scroll = FrameViewer->VScrollPos();
-    LoadSource(Source);
+    m_source = m_backup;
+    const int scroll = m_viewer->VScrollPos();
+    LoadSource(m_source);
     TakeUpDocument();
-    FrameViewer->SetVScrollPos(scroll);
-    Backup.clear();
-    if (OnHighlightsCleared)
-        OnHighlightsCleared();
+    m_viewer->SetVScrollPos(scroll);
+    m_backup.clear();
+    if (m_onHighlightsCleared)
+        m_onHighlightsCleared();
     return true;
 }
 
@@ -602,79 +642,59 @@ void TEditHTML::HighlightForms(const std::vector<std::string> &words) {
 }
 
 void TEditHTML::Highlight(const std::vector<std::string> &words, bool matchCase, bool wholeWord, bool forms) {
-    if (!FrameViewer || m_marking || !core::TakesAnnotations(CurrentFile))
+    if (!m_viewer || m_marking || !core::TakesAnnotations(m_currentFile))
         return;
     // The walk of a new search clears HitsShown while the old marks are still in Source: they go
     // first, or the backup below would keep them and comments would count over their tags.
-    HitsShown = true;
+    m_hitsShown = true;
     ClearHighlights();
     // An Esc pressed before this search must not end it.
-    StopMarking = false;
+    m_stopMarking = false;
     const core::TMark mark{m_options.FindTextSelection, m_options.FindBackSelection};
     TBusyScope busy;
-    Backup = Source;
-    HitsShown = true;
+    m_backup = m_source;
+    m_hitsShown = true;
     m_marking = true;
     struct TEnd {
         bool &Flag;
         ~TEnd() { Flag = false; }
     } end{m_marking};
-    TPacedProgress progress(Progress ? Progress : m_main ? m_main->Progr() : nullptr);
+    TPacedProgress progress(m_progress ? m_progress : m_group.Services().Progress);
     const auto stopped = [this] {
         // Nothing of the marks reached the viewer: the source as it was stays.
-        Source = Backup;
+        m_source = m_backup;
         DropHighlights();
     };
 
-    // The hits, found as the viewer finds them, in a document of its own that no one sees. It is
-    // not laid out: every block counts as one line for the whole-word rule, and a word is never
-    // broken across lines the way a narrow window would break it.
-    std::vector<core::TSourceRange> ranges;
+    // The hits, found as the viewer finds them, in the text of a document of its own that no one
+    // sees. It is not laid out: every block counts as one line for the whole-word rule, and a word
+    // is never broken across lines the way a narrow window would break it.
+    core::THitRanges hits;
     {
         platform::THtmlDocument hidden(&m_group.Collection);
-        hidden.LoadFromString(Source);
-        const bool utf8 = core::DetectHtmlCharset(Source) == core::THtmlCharset::Utf8;
+        hidden.LoadFromString(m_source);
         int64_t lastPump = ClockMs();
-        std::set<std::string> seen;
-        size_t done = 0;
-        for (const std::string &word : words) {
-            ++done;
-            if (word.empty() || !seen.insert(matchCase ? word : core::Cp1251UpperCase(word)).second)
-                continue;
-            core::TFormsQuery query(forms ? std::string_view(word) : std::string_view());
-            for (int from = 0;;) {
-                // A comment mark inside the hit makes it longer than the word.
-                int length = 0;
-                const int hit = forms ? hidden.FindForms(query, from, &length)
-                                      : hidden.FindText(word, from, wholeWord, matchCase, &length);
-                if (hit < 0)
-                    break;
-                if (const int64_t now = ClockMs(); now - lastPump >= PumpIntervalMs) {
+        hits = core::FindHitRanges(
+            m_source, hidden.DisplayedText(), words, matchCase, wholeWord,
+            [&](size_t done, size_t total) {
+                if (const int64_t now = ClockMs(); now - lastPump >= m_pumpIntervalMs) {
                     lastPump = now;
-                    progress.Idle(done, words.size());
+                    progress.Idle(done, total);
                 }
-                if (StopMarking) {
-                    stopped();
-                    return;
-                }
-                const int first = hidden.SourcePos(hit);
-                const int last = hidden.SourcePos(hit + length - 1);
-                if (first >= 0 && last >= first) {
-                    size_t endAt = static_cast<size_t>(last) + 1;
-                    // A UTF-8 page: the last character's other bytes belong to the hit too.
-                    while (utf8 && endAt < Source.size() && (static_cast<unsigned char>(Source[endAt]) & 0xC0) == 0x80)
-                        ++endAt;
-                    ranges.push_back({first, static_cast<int32_t>(endAt - static_cast<size_t>(first))});
-                }
-                from = hit + length;
-            }
-        }
+                return !m_stopMarking;
+            },
+            forms);
     }
+    if (hits.Stopped) {
+        stopped();
+        return;
+    }
+    std::vector<core::TSourceRange> ranges = std::move(hits.Ranges);
 
     core::TMarkPacer pacer(core::TMarkPacing{[&](size_t done, size_t total) { progress.Idle(done, total); },
-                                             [this] { return StopMarking; }, kMarkStep, ClockMs, PumpIntervalMs});
-    core::TMarkedSource marked = core::MarkRanges(Source, std::move(ranges), mark, &pacer);
-    if (marked.Stopped || StopMarking) {
+                                             [this] { return m_stopMarking; }, kMarkStep, ClockMs, m_pumpIntervalMs});
+    core::TMarkedSource marked = core::MarkRanges(m_source, std::move(ranges), mark, &pacer);
+    if (marked.Stopped || m_stopMarking) {
         stopped();
         return;
     }
@@ -682,115 +702,114 @@ void TEditHTML::Highlight(const std::vector<std::string> &words, bool matchCase,
         stopped();
         return;
     }
-    Source = std::move(marked.Source);
-    LoadSource(Source);
+    m_source = std::move(marked.Source);
+    LoadSource(m_source);
     TakeUpDocument();
     // The view goes to the first hit from the top.
-    FrameViewer->SetSelStart(0);
+    m_viewer->SetSelStart(0);
     for (const std::string &word : words)
-        if (!word.empty() && (forms ? FrameViewer->FindForms(word) : FrameViewer->Find(word, wholeWord, matchCase)))
+        if (!word.empty() && (forms ? m_viewer->FindForms(word) : m_viewer->Find(word, wholeWord, matchCase)))
             break;
-    FrameViewer->SetSelLength(0);
+    m_viewer->SetSelLength(0);
 }
 
 bool TEditHTML::MapSelection(int displayStart, int displayLength) {
-    if (!FrameViewer)
+    if (!m_viewer)
         return false;
-    int start = FrameViewer->SourcePos(displayStart);
-    if (displayLength <= 0 && CommentMode) {
+    int start = m_viewer->SourcePos(displayStart);
+    if (displayLength <= 0 && m_commentMode) {
         // A mark between two letters would part the word for every find: it goes behind the word.
-        if (const int end = FrameViewer->WordEnd(displayStart); end > displayStart)
-            if (const int last = FrameViewer->SourcePos(end - 1); last >= 0)
+        if (const int end = m_viewer->WordEnd(displayStart); end > displayStart)
+            if (const int last = m_viewer->SourcePos(end - 1); last >= 0)
                 start = SourceEndOf(last);
     }
     if (start < 0 && displayLength <= 0 && displayStart > 0) {
         // A click behind the last character of a line: right behind that character.
-        const int before = FrameViewer->SourcePos(displayStart - 1);
+        const int before = m_viewer->SourcePos(displayStart - 1);
         if (before >= 0)
             start = SourceEndOf(before);
     }
     if (start < 0)
         return false;
-    SelStart = start;
-    SelLength = 0;
+    m_selStart = start;
+    m_selLength = 0;
     if (displayLength > 0) {
-        const int last = FrameViewer->SourcePos(displayStart + displayLength - 1);
-        SelLength = last >= start ? last - start + 1 : 0;
+        const int last = m_viewer->SourcePos(displayStart + displayLength - 1);
+        m_selLength = last >= start ? last - start + 1 : 0;
     }
     return true;
 }
 
 int TEditHTML::SourceEndOf(int pos) const {
-    const auto end = core::SourceCharEnd(Source, static_cast<size_t>(pos));
+    const auto end = core::SourceCharEnd(m_source, static_cast<size_t>(pos));
     return end ? static_cast<int>(*end) : -1;
 }
 
 void TEditHTML::HideDelComm() {
-    if (DelComm)
-        DelComm->setVisible(false);
+    if (m_delComm)
+        m_delComm->setVisible(false);
 }
 
 void TEditHTML::ViewerMouseUp(Qt::MouseButton button) {
-    if (button != Qt::LeftButton || m_marking || !FrameViewer || !core::IsHtmDocument(CurrentFile))
+    if (button != Qt::LeftButton || m_marking || !m_viewer || !core::IsHtmDocument(m_currentFile))
         return;
-    const int start = FrameViewer->SelStart();
-    const int length = FrameViewer->SelLength();
+    const int start = m_viewer->SelStart();
+    const int length = m_viewer->SelLength();
     // Display positions are the same with and without the search marks; the selection is kept for
     // copying.
     if (ClearHighlights() && length > 0) {
-        FrameViewer->SetSelStart(start);
-        FrameViewer->SetSelLength(length);
+        m_viewer->SetSelStart(start);
+        m_viewer->SetSelLength(length);
     }
     HideDelComm();
     if (!MapSelection(start, length))
         return;
-    if (SelLength < 1)
+    if (m_selLength < 1)
         InsertComment();
 }
 
 void TEditHTML::ViewerPictureClick(Qt::MouseButton button, int displayPos) {
     // A right click is the popup menu's.
-    if (button != Qt::LeftButton || m_marking || !FrameViewer || !core::IsHtmDocument(CurrentFile))
+    if (button != Qt::LeftButton || m_marking || !m_viewer || !core::IsHtmDocument(m_currentFile))
         return;
-    const int length = FrameViewer->SelLength();
+    const int length = m_viewer->SelLength();
     ClearHighlights();
     HideDelComm();
     if (length > 0)
         return;
     // The picture's character maps to the '<' of its img tag.
-    const int at = FrameViewer->SourcePos(displayPos);
+    const int at = m_viewer->SourcePos(displayPos);
     if (at < 0)
         return;
-    SelStart = at;
-    SelLength = 0;
-    CommentMode = false;
+    m_selStart = at;
+    m_selLength = 0;
+    m_commentMode = false;
     OpenCommentAt(false);
 }
 
 void TEditHTML::ViewerMouseMove(const QPoint &viewportPoint) {
-    if (!FrameViewer || CommentMode)
+    if (!m_viewer || m_commentMode)
         return;
     // Over a comment mark the comment cursor tells that a click opens it.
     QString alt;
-    const bool overMark = FrameViewer->PictureAt(viewportPoint, nullptr, &alt) >= 0 &&
-                          alt.contains(texts::CommentAltMarker()) && core::TakesAnnotations(CurrentFile);
+    const bool overMark = m_viewer->PictureAt(viewportPoint, nullptr, &alt) >= 0 &&
+                          alt.contains(texts::CommentAltMarker()) && core::TakesAnnotations(m_currentFile);
     if (overMark != m_commentCursorShown)
         ShowCommentCursor(overMark);
 }
 
 void TEditHTML::ViewerRightClick(const QPoint &globalPoint) {
-    m_rightClickDisplay =
-        FrameViewer ? FrameViewer->PictureAt(FrameViewer->viewport()->mapFromGlobal(globalPoint)) : -1;
+    m_rightClickDisplay = m_viewer ? m_viewer->PictureAt(m_viewer->viewport()->mapFromGlobal(globalPoint)) : -1;
 }
 
 void TEditHTML::DelCommClick() {
-    if (!DelComm)
+    if (!m_delComm)
         return;
-    const std::string data = DelComm->Data;
-    DelComm->Data = "delcomment";
-    DelComm->setVisible(false);
+    const std::string data = m_delComm->Data;
+    m_delComm->Data = "delcomment";
+    m_delComm->setVisible(false);
     const size_t eq = data.find('=');
-    if (eq == std::string::npos || m_marking || !core::TakesAnnotations(CurrentFile))
+    if (eq == std::string::npos || m_marking || !core::TakesAnnotations(m_currentFile))
         return;
     const int number = core::CommentNumberOf(std::string_view(data).substr(eq + 1));
     if (number < 0)
@@ -799,46 +818,46 @@ void TEditHTML::DelCommClick() {
     ClearHighlights();
     int at = -1;
     if (m_rightClickDisplay >= 0) {
-        const int p = FrameViewer->SourcePos(m_rightClickDisplay);
-        if (p >= 0 && core::CommentMarkAt(Source, p) == number)
+        const int p = m_viewer->SourcePos(m_rightClickDisplay);
+        if (p >= 0 && core::CommentMarkAt(m_source, p) == number)
             at = p;
     }
-    for (size_t i = 0; at < 0 && i < Marks.Anchors.size(); ++i) {
-        const core::TCommentAnchor &a = Marks.Anchors[i];
-        if (a.Number == number && core::CommentMarkAt(Source, a.Position) == number)
+    for (size_t i = 0; at < 0 && i < m_marks.Anchors.size(); ++i) {
+        const core::TCommentAnchor &a = m_marks.Anchors[i];
+        if (a.Number == number && core::CommentMarkAt(m_source, a.Position) == number)
             at = a.Position;
     }
     if (at < 0)
         return;
-    SelStart = at;
-    CommentMode = true;
+    m_selStart = at;
+    m_commentMode = true;
     OpenCommentAt(true);
 }
 
 void TEditHTML::BtnColorFontClick() {
-    if (!core::IsHtmDocument(CurrentFile))
+    if (!core::IsHtmDocument(m_currentFile))
         return;
     auto &o = m_options;
-    if (const auto c = ChooseColor(platform::FromWindowsColor(o.DefFontColor), texts::TextColorTitle())) {
+    if (const auto c = m_chooseColor(platform::FromWindowsColor(o.DefFontColor), texts::TextColorTitle())) {
         o.DefFontColor = platform::ToWindowsColor(*c);
         ApplyViewSettings();
     }
 }
 
 void TEditHTML::BtnColorBackClick() {
-    if (!core::IsHtmDocument(CurrentFile))
+    if (!core::IsHtmDocument(m_currentFile))
         return;
     auto &o = m_options;
-    if (const auto c = ChooseColor(platform::FromWindowsColor(o.DefBackGround), texts::BackgroundColorTitle())) {
+    if (const auto c = m_chooseColor(platform::FromWindowsColor(o.DefBackGround), texts::BackgroundColorTitle())) {
         o.DefBackGround = platform::ToWindowsColor(*c);
         ApplyViewSettings();
     }
 }
 
 void TEditHTML::BtnCommClick() {
-    if (!core::IsHtmDocument(CurrentFile) || m_marking)
+    if (!core::IsHtmDocument(m_currentFile) || m_marking)
         return;
-    CommentMode = true;
+    m_commentMode = true;
     m_placing = -1;
     UpdateCursor();
     ClearHighlights();
@@ -855,28 +874,28 @@ void TEditHTML::SizeSpinChange(int position) {
 }
 
 void TEditHTML::SetSpinPosition(int position) {
-    if (!SizeSpinButton) {
+    if (!m_sizeSpin) {
         SizeSpinChange(position);
         return;
     }
-    const int before = SizeSpinButton->Position();
-    SizeSpinButton->SetPosition(position);
-    if (SizeSpinButton->Position() == before)
-        SizeSpinChange(SizeSpinButton->Position());
+    const int before = m_sizeSpin->Position();
+    m_sizeSpin->SetPosition(position);
+    if (m_sizeSpin->Position() == before)
+        SizeSpinChange(m_sizeSpin->Position());
 }
 
 void TEditHTML::SizeEditChange() {
-    if (!SizeEdit)
+    if (!m_sizeEdit)
         return;
-    const std::string text = SizeEdit->text().toStdString();
+    const std::string text = m_sizeEdit->text().toStdString();
     if (const auto replacement = core::SizeEditReplacement(text, m_options.DefFontSize))
-        SizeEdit->setText(QString::fromStdString(*replacement));
+        m_sizeEdit->setText(QString::fromStdString(*replacement));
 }
 
 void TEditHTML::SizeEditDone() {
-    if (!SizeEdit)
+    if (!m_sizeEdit)
         return;
-    if (const auto position = core::SizeEditPosition(SizeEdit->text().toStdString()))
+    if (const auto position = core::SizeEditPosition(m_sizeEdit->text().toStdString()))
         SetSpinPosition(*position);
 }
 
@@ -891,24 +910,24 @@ bool TEditHTML::ViewerKeyDown(QKeyEvent *k) {
     const auto mods = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     bool handled = false;
     if (k->key() == Qt::Key_Escape) {
-        StopMarking = true;
-        CommentMode = false;
+        m_stopMarking = true;
+        m_commentMode = false;
         m_placing = -1;
         UpdateCursor();
         handled = true;
     } else {
-        StopMarking = false;
+        m_stopMarking = false;
         if (mods == Qt::ControlModifier && (k->key() == Qt::Key_C || k->key() == Qt::Key_Insert)) {
-            if (FrameViewer)
-                FrameViewer->CopySelection();
+            if (m_viewer)
+                m_viewer->CopySelection();
             handled = true;
         } else if (mods == Qt::ControlModifier && k->key() == Qt::Key_A) {
-            if (FrameViewer)
-                FrameViewer->selectAll();
+            if (m_viewer)
+                m_viewer->selectAll();
             handled = true;
         } else if (mods == Qt::ControlModifier && k->key() == Qt::Key_F) {
-            if (m_main)
-                m_main->ExecuteCommand("showfind");
+            if (TCommandDispatcher *commands = m_group.Services().Commands)
+                commands->ExecuteCommand("showfind");
             handled = true;
         }
     }

@@ -11,7 +11,9 @@
 #include "core/annotations/anchor_store.h"
 #include "core/annotations/annotation_names.h"
 #include "core/annotations/comment_anchors.h"
+#include "core/annotations/comment_observer.h"
 #include "core/annotations/search_marks.h"
+#include "core/settings/options_observer.h"
 #include "core/text_window/view_settings.h"
 
 #include "ui/controls/share_types.h"
@@ -31,8 +33,9 @@
 #include <vector>
 
 namespace platform {
+class TCursorList;
 class THtmlViewer;
-}
+} // namespace platform
 
 namespace core {
 class TCollection;
@@ -42,14 +45,27 @@ struct TGeneralOptions;
 
 namespace ui {
 
+class TCommandDispatcher;
+class TCommentDialog;
 class TEditHTML;
-class TFormMain;
+
+// What the editors reach outside their text windows; each may be missing: no comment can then be
+// written, the comment cursor is the cross, long markings show no progress, Ctrl+F does nothing.
+struct TEditorServices {
+    TCommentDialog *CommentDialog = nullptr;
+    platform::TCursorList *Cursors = nullptr;
+    core::TProgressSink *Progress = nullptr;
+    TCommandDispatcher *Commands = nullptr;
+};
 
 // The editors of every text window: a change of the view settings redraws them all. The group also
 // knows the collection and the names of the annotation files of its texts.
-class TEditorGroup {
+class TEditorGroup : public core::TOptionsObserver {
 public:
     explicit TEditorGroup(core::TCollection &collection);
+    ~TEditorGroup() override;
+    TEditorGroup(const TEditorGroup &) = delete;
+    TEditorGroup &operator=(const TEditorGroup &) = delete;
 
     core::TCollection &Collection;
     core::TGeneralOptions &Options;
@@ -61,6 +77,18 @@ public:
     void ApplyViewSettings();
     // While ApplyViewSettings moves the spin buttons: those moves are no changes of the user's.
     bool Applying() const { return m_applying; }
+
+    const TEditorServices &Services() const { return m_services; }
+    void SetServices(const TEditorServices &services) { m_services = services; }
+    // From now on the editors tell their changes of the view settings and of comments to these
+    // lists (which must outlive the group), and the group redraws them on every change of the view
+    // settings told there, whoever made it. Without lists the editors redraw the group at once.
+    void Observe(core::TOptionsObservers &options, core::TCommentObservers &comments);
+    // An editor changed DefFontColor, DefBackGround or DefFontSize.
+    void ViewSettingsChanged();
+    // An editor stored a change of a comment.
+    void CommentChanged(const core::TCommentChange &change);
+    void OptionsChanged(const core::TGeneralOptions &options, core::TOptionsPart part) override;
 
     // The base names of the annotation files, from every text of the contents lists (read when
     // first asked).
@@ -74,6 +102,9 @@ private:
     std::map<std::filesystem::path, std::string> m_told;
     bool m_applying = false;
     std::unique_ptr<core::TAnnotationNames> m_names;
+    TEditorServices m_services;
+    core::TOptionsObservers *m_optionsObservers = nullptr;
+    core::TCommentObservers *m_commentObservers = nullptr;
 };
 
 class TEditHTML : public QObject {
@@ -81,35 +112,47 @@ class TEditHTML : public QObject {
 public:
     // Takes over the clicks of the buttons "insertcomment", "setcolortext" and "setcolorfon", of the
     // popup entry "delcomment", the size edit and spin button (each may be missing), and the
-    // viewer's mouse and keys. group: the editors of all text windows (it must outlive this one).
-    // main gives the comment window, the cursors and the progress window (may be null: no comments).
-    TEditHTML(QObject *owner, TEditorGroup &group, TFormMain *main, platform::THtmlViewer *viewer,
+    // viewer's mouse and keys. group: the editors of all text windows (it must outlive this one); its
+    // services give the comment window, the cursors, the progress window and the dispatcher.
+    TEditHTML(QObject *owner, TEditorGroup &group, platform::THtmlViewer *viewer,
               const QList<TMSeSkinItem *> &popupItems, TMSeSkinEdit *sizeEdit, TMSeSkinSpinButton *sizeSpin,
               const QList<TMSeSkinButton *> &buttons);
     // Saves the anchors of the shown document.
     ~TEditHTML() override;
 
-    platform::THtmlViewer *FrameViewer = nullptr;
-    TMSeSkinButton *BtnComm = nullptr;
-    TMSeSkinButton *BtnColorFont = nullptr;
-    TMSeSkinButton *BtnColorBack = nullptr;
-    TMSeSkinItem *DelComm = nullptr;
-    TMSeSkinSpinButton *SizeSpinButton = nullptr;
-    TMSeSkinEdit *SizeEdit = nullptr;
+    platform::THtmlViewer *Viewer() const { return m_viewer; }
+    // The controls it took over; null when missing.
+    TMSeSkinButton *CommentButton() const { return m_btnComm; }
+    TMSeSkinButton *TextColorButton() const { return m_btnColorFont; }
+    TMSeSkinButton *BackgroundColorButton() const { return m_btnColorBack; }
+    TMSeSkinItem *DeleteCommentItem() const { return m_delComm; }
+    TMSeSkinSpinButton *SizeSpin() const { return m_sizeSpin; }
+    TMSeSkinEdit *SizeEdit() const { return m_sizeEdit; }
 
-    std::string CommentPicture; // file name of the comment picture, as the marks name it
-    bool HitsShown = false;     // search marks are in Source; Backup holds it without them
-    bool StopMarking = false;   // Esc: the marking of hits ends
-    bool Changed = false;       // the anchors differ from the anchor file
-    bool CommentMode = false;   // the next click into the text places a comment
-    std::string Source;         // the HTML source of the shown document, comment marks included
-    std::string CurrentFile;    // its program path
-    std::filesystem::path WorkDir;
-    int SelStart = 0;          // position in Source of the click or selection
-    int SelLength = 0;         // length in Source of the selection
-    std::string Backup;        // Source before the search marks
-    core::TCommentMarks Marks; // the anchors of the shown document
-    const std::vector<core::TCommentAnchor> &Anchors() const { return Marks.Anchors; }
+    // The HTML source of the shown document, comment marks and search marks included.
+    const std::string &Source() const { return m_source; }
+    // Its program path.
+    const std::string &CurrentFile() const { return m_currentFile; }
+    // Source before the search marks; empty while none are shown.
+    const std::string &Backup() const { return m_backup; }
+    // The anchors of the shown document.
+    const core::TCommentMarks &Marks() const { return m_marks; }
+    const std::vector<core::TCommentAnchor> &Anchors() const { return m_marks.Anchors; }
+    // The anchors differ from the anchor file.
+    bool AnchorsChanged() const { return m_changed; }
+    // The next click into the text places a comment.
+    bool CommentMode() const { return m_commentMode; }
+    // Position and length in Source of the last click or selection.
+    int SelStart() const { return m_selStart; }
+    int SelLength() const { return m_selLength; }
+
+    // Search marks are in Source, Backup holds it without them. The search window's walk clears it
+    // while the marks are still there, so that a new search takes them out first.
+    bool HitsShown() const { return m_hitsShown; }
+    void SetHitsShown(bool shown) { m_hitsShown = shown; }
+    // Esc: the marking of hits ends.
+    bool MarkingStopped() const { return m_stopMarking; }
+    void SetStopMarking(bool stop) { m_stopMarking = stop; }
 
     // Loads the document with the look it takes and its comments; false when the viewer cannot
     // read it (the shown document then stays).
@@ -124,7 +167,7 @@ public:
     void ApplyDocumentLook(const std::string &path);
 
     // Every text window: spin button and size edit show DefFontSize, and the document is redrawn.
-    void ApplyViewSettings() { m_group.ApplyViewSettings(); }
+    void ApplyViewSettings() { m_group.ViewSettingsChanged(); }
     TEditorGroup &Group() const { return m_group; }
 
     // The annotation files of the shown document.
@@ -190,17 +233,19 @@ public:
     void ViewerRightClick(const QPoint &globalPoint);
 
     // The colour dialog; tests put their own answer here. nullopt: cancelled.
-    std::function<std::optional<QColor>(const QColor &initial, const QString &title)> ChooseColor;
+    using TColorChooser = std::function<std::optional<QColor>(const QColor &initial, const QString &title)>;
+    void SetColorChooser(TColorChooser choose) { m_chooseColor = std::move(choose); }
     // The comment window for comment N with its lines; the lines typed on OK, nullopt on Cancel.
     // Tests put their own answer here.
-    std::function<std::optional<std::vector<std::string>>(int number, const std::vector<std::string> &lines)>
-        AskComment;
-    // After the search marks went away (the search window starts its walk anew).
-    std::function<void()> OnHighlightsCleared;
-    // The progress window of long markings (null: the main window's).
-    core::TProgressSink *Progress = nullptr;
+    using TCommentAsker =
+        std::function<std::optional<std::vector<std::string>>(int number, const std::vector<std::string> &lines)>;
+    void SetCommentAsker(TCommentAsker ask) { m_askComment = std::move(ask); }
+    // Told after the search marks went away (the search window starts its walk anew).
+    void SetOnHighlightsCleared(std::function<void()> told) { m_onHighlightsCleared = std::move(told); }
+    // The progress window of long markings (null: the group's).
+    void SetProgress(core::TProgressSink *progress) { m_progress = progress; }
     // How often the marking lets events in (Esc among them) and moves the progress bar.
-    int64_t PumpIntervalMs = 30;
+    void SetPumpInterval(int64_t ms) { m_pumpIntervalMs = ms; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -230,9 +275,33 @@ private:
     void ShowSavedMarks(const core::TMarkSaved &saved);
     void Highlight(const std::vector<std::string> &words, bool matchCase, bool wholeWord, bool forms);
 
+    platform::THtmlViewer *m_viewer = nullptr;
+    TMSeSkinButton *m_btnComm = nullptr;
+    TMSeSkinButton *m_btnColorFont = nullptr;
+    TMSeSkinButton *m_btnColorBack = nullptr;
+    TMSeSkinItem *m_delComm = nullptr;
+    TMSeSkinSpinButton *m_sizeSpin = nullptr;
+    TMSeSkinEdit *m_sizeEdit = nullptr;
+    std::string m_commentPicture; // file name of the comment picture, as the marks name it
+    bool m_hitsShown = false;
+    bool m_stopMarking = false;
+    bool m_changed = false;
+    bool m_commentMode = false;
+    std::string m_source;
+    std::string m_currentFile;
+    std::filesystem::path m_workDir;
+    int m_selStart = 0;
+    int m_selLength = 0;
+    std::string m_backup;
+    core::TCommentMarks m_marks;
+    TColorChooser m_chooseColor;
+    TCommentAsker m_askComment;
+    std::function<void()> m_onHighlightsCleared;
+    core::TProgressSink *m_progress = nullptr;
+    int64_t m_pumpIntervalMs = 30;
+
     TEditorGroup &m_group;
     core::TGeneralOptions &m_options;
-    TFormMain *m_main;
     QList<TMSeSkinItem *> m_popupItems;
     bool m_inSpinChange = false;
     std::string m_annotationsOf; // the document whose comments are in Source and Marks

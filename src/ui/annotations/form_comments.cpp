@@ -11,7 +11,7 @@
 #include "platform/qt_text.h"
 
 #include "ui/annotations/annotation_texts.h"
-#include "ui/main/form_main.h"
+#include "ui/controls/attached_windows.h"
 
 #include <QApplication>
 #include <QFont>
@@ -50,8 +50,9 @@ bool AskQuestion(QWidget *parent, const QString &question) {
 
 } // namespace
 
-TFormComments::TFormComments(TFormMain *main, const core::TCollection &collection)
-    : TMSForm(main, Qt::Window), m_collection(collection) {
+TFormComments::TFormComments(QWidget *parent, TAttachedWindows *attached, core::TCommentObservers &observers,
+                             const core::TCollection &collection)
+    : TMSForm(parent, Qt::Window), m_collection(collection), m_observers(observers) {
     setObjectName(QStringLiteral("FormComments"));
     setWindowTitle(texts::CommentsTitle());
     resize(820, 440);
@@ -110,12 +111,23 @@ TFormComments::TFormComments(TFormMain *main, const core::TCollection &collectio
     layout->addWidget(m_status);
 
     connect(m_filter, &QLineEdit::textChanged, this, &TFormComments::ApplyFilter);
-    if (main) {
+    if (parent) {
         // Over the middle of the main window, which it then follows.
-        const QRect m = main->frameGeometry();
+        const QRect m = parent->frameGeometry();
         move(m.center() - QPoint(width() / 2, height() / 2));
-        main->AttachWindow(this);
     }
+    if (attached)
+        attached->AttachWindow(this);
+    m_observers.Add(this);
+}
+
+TFormComments::~TFormComments() {
+    m_observers.Remove(this);
+}
+
+void TFormComments::CommentChanged(const core::TCommentChange &) {
+    if (isVisible())
+        Refresh();
 }
 
 void TFormComments::Refresh() {
@@ -211,13 +223,17 @@ void TFormComments::DeleteCurrent() {
     const core::TCommentRow *row = CurrentRow();
     if (!row || row->Placed || !AskDelete || !AskDelete(texts::CommentDeleteQuestion(FromCp1251(row->Title))))
         return;
+    const core::TCommentChange change{core::TCommentChange::Deleted, row->Base, row->Number};
     try {
         core::DeleteUnplacedComment(core::AnchorFilePath(m_collection.WorkFolder, row->Base),
                                     core::CommentFilePath(m_collection.WorkFolder, row->Base), row->Number);
     } catch (const core::EAnnotationFile &e) {
         platform::ShowMessage(platform::TMessageKind::Warning, FromCp1251(e.what()), this);
     }
-    Refresh();
+    // This window is among the observers: shown, it reads the list again with the others.
+    m_observers.Notify([&](core::TCommentObserver &o) { o.CommentChanged(change); });
+    if (!isVisible())
+        Refresh();
 }
 
 void TFormComments::ShowStatus() {

@@ -4,6 +4,7 @@
 // Enter or a double click opens the text at the mark. A comment whose mark is lost shows "без
 // места": opening it shows its text; it can be placed again with a click into its text, or
 // deleted.
+#include "core/annotations/comment_observer.h"
 #include "core/annotations/comment_overview.h"
 
 #include "ui/controls/share_types.h"
@@ -23,13 +24,19 @@ class TCollection;
 
 namespace ui {
 
-class TFormMain;
+class TAttachedWindows;
 
-class TFormComments : public TMSForm {
+class TFormComments : public TMSForm, public core::TCommentObserver {
     Q_OBJECT
 public:
-    // main (may be null) takes the window among its attached windows.
-    TFormComments(TFormMain *main, const core::TCollection &collection);
+    // Over the middle of parent, among the attached windows (may be null); it hears of the comments
+    // changed elsewhere and tells of those it deletes. The observer list must outlive the window.
+    TFormComments(QWidget *parent, TAttachedWindows *attached, core::TCommentObservers &observers,
+                  const core::TCollection &collection);
+    ~TFormComments() override;
+
+    // A comment was added, changed, placed or deleted elsewhere: the shown list is read again.
+    void CommentChanged(const core::TCommentChange &change) override;
 
     QLineEdit *Filter() const { return m_filter; }
     QTreeWidget *List() const { return m_list; }
@@ -71,6 +78,7 @@ private:
     void UpdateButtons();
 
     const core::TCollection &m_collection;
+    core::TCommentObservers &m_observers;
     QLineEdit *m_filter = nullptr;
     QTreeWidget *m_list = nullptr;
     QLabel *m_status = nullptr;

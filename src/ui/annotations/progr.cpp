@@ -3,7 +3,7 @@
 #include "platform/qt_text.h"
 
 #include "ui/annotations/annotation_texts.h"
-#include "ui/main/form_main.h"
+#include "ui/controls/attached_windows.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -21,8 +21,8 @@ constexpr int kBarHeight = 17;
 
 } // namespace
 
-TProgr::TProgr(TFormMain *main)
-    : TMSForm(main, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_main(main) {
+TProgr::TProgr(QWidget *parent, TAttachedWindows *attached)
+    : TMSForm(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("Progr"));
     // The focus stays where it is, so that Esc still reaches the text being marked.
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -33,8 +33,8 @@ TProgr::TProgr(TFormMain *main)
     m_bar->setTextVisible(false);
     m_bar->setGeometry(kBarMargin, (kHeight - kBarHeight) / 2, kWidth - 2 * kBarMargin, kBarHeight);
     hide();
-    if (m_main)
-        m_main->AttachWindow(this);
+    if (attached)
+        attached->AttachWindow(this);
 }
 
 TProgr::~TProgr() = default;

@@ -11,13 +11,13 @@
 
 namespace ui {
 
-class TFormMain;
+class TAttachedWindows;
 
 class TProgr : public TMSForm, public core::TProgressSink {
     Q_OBJECT
 public:
-    // Made hidden; it joins the main window's attached windows (main may be null in tests).
-    explicit TProgr(TFormMain *main);
+    // Made hidden; it joins the attached windows (may be null in tests).
+    TProgr(QWidget *parent, TAttachedWindows *attached);
     ~TProgr() override;
 
     QProgressBar *ProgressBar() const { return m_bar; }
@@ -30,7 +30,6 @@ public:
     void SetCaption(const std::string &caption) override;
 
 private:
-    TFormMain *m_main;
     QProgressBar *m_bar = nullptr;
     bool m_captionSet = false;
 };

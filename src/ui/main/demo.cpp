@@ -1,10 +1,8 @@
 #include "ui/main/demo.h"
 
-#include "ui/main/form_main.h"
+#include "ui/controls/command_dispatcher.h"
 #include "ui/search/form_search.h"
-#include "ui/tree/form_tree_control.h"
-#include "ui/tree/tree_control.h"
-#include "ui/tree/tree_list.h"
+#include "ui/tree/tree_navigator.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -25,7 +23,9 @@ void SetChecked(QCheckBox *box, bool on) {
 
 } // namespace
 
-TDemo::TDemo(TFormMain *main) : QObject(main), m_main(main) {
+TDemo::TDemo(QObject *owner, TTreeNavigator &trees, TFormSearch *search, TCommandDispatcher &commands,
+             std::function<void()> endRun)
+    : QObject(owner), m_trees(trees), m_search(search), m_commands(commands), m_endRun(std::move(endRun)) {
     setObjectName(QStringLiteral("Demo"));
     // There is no media to play: the player of the original script is left out.
     QCoreApplication::processEvents();
@@ -48,10 +48,10 @@ void TDemo::Tick() {
 }
 
 void TDemo::RunStep(int step) {
-    TFormSearch *search = m_main->Search();
+    TFormSearch *search = m_search.data();
     switch (step) {
     case 0:
-        m_main->TreeWindows()->ShowTextWindow();
+        m_trees.ShowTextWindow();
         PressTreeButton(0);
         break;
     case 1:
@@ -71,13 +71,13 @@ void TDemo::RunStep(int step) {
         // goes on ticking inside its loop; the search starts once the window is up.
         QTimer::singleShot(0, this, [this] {
             QTimer::singleShot(0, this, [this] {
-                if (TFormSearch *s = m_main->Search()) {
+                if (TFormSearch *s = m_search.data()) {
                     SetChecked(s->ScopeAllTexts, true);
                     s->QueryEdit->setText(SearchWord());
                     s->RunSearch();
                 }
             });
-            m_main->ExecuteCommand("showfind");
+            m_commands.ExecuteCommand("showfind");
         });
         break;
     case 7:
@@ -101,18 +101,16 @@ void TDemo::RunStep(int step) {
 }
 
 void TDemo::PressTreeButton(int index) {
-    TTreeControl *control = m_main->TreeWindows()->TreeControl();
-    if (control && index < control->Buttons().size())
-        control->Buttons()[index]->click();
+    if (QAbstractButton *b = m_trees.Button(index))
+        b->click();
 }
 
 void TDemo::SelectEntry(int index) {
-    if (TTreeList *list = m_main->TreeWindows()->TreeList())
-        list->SelectByIndex(index);
+    m_trees.SelectByIndex(index);
 }
 
 void TDemo::OpenResultLine() {
-    TFormSearch *search = m_main->Search();
+    TFormSearch *search = m_search.data();
     if (!search || !search->ResultList->model())
         return;
     const int count = search->ResultList->model()->rowCount();
@@ -128,9 +126,10 @@ void TDemo::Terminate() {
         OnTerminate();
         return;
     }
-    if (TFormSearch *search = m_main->Search(); search && search->isVisible())
+    if (TFormSearch *search = m_search.data(); search && search->isVisible())
         search->close();
-    m_main->EndRun();
+    if (m_endRun)
+        m_endRun();
 }
 
 } // namespace ui

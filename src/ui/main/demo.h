@@ -2,19 +2,24 @@
 // The hidden demonstration of Ctrl+Alt+D: a script on a timer that opens the tree and text windows,
 // walks through the contents, runs a search, opens two results and ends the program.
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
 
 namespace ui {
 
-class TFormMain;
+class TCommandDispatcher;
+class TFormSearch;
+class TTreeNavigator;
 
 class TDemo : public QObject {
     Q_OBJECT
 public:
-    // Starts the script at once. The main window owns it.
-    explicit TDemo(TFormMain *main);
+    // Starts the script at once. It walks the trees, runs the search window (may be null), sends
+    // "showfind" to the dispatcher and, at its end, calls endRun; owner owns it.
+    TDemo(QObject *owner, TTreeNavigator &trees, TFormSearch *search, TCommandDispatcher &commands,
+          std::function<void()> endRun);
 
     // The search word of step 6: it occurs in the sample collection's texts.
     static QString SearchWord();
@@ -35,7 +40,10 @@ private:
     void OpenResultLine();
     void Terminate();
 
-    TFormMain *m_main;
+    TTreeNavigator &m_trees;
+    QPointer<TFormSearch> m_search;
+    TCommandDispatcher &m_commands;
+    std::function<void()> m_endRun;
     QTimer m_timer;
     int m_step = 0;
 };

@@ -34,8 +34,6 @@
 #include "ui/titul/titul_wizard.h"
 #include "ui/tree/form_font_tree.h"
 #include "ui/tree/form_tree_control.h"
-#include "ui/tree/tree_control.h"
-#include "ui/tree/tree_list.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -79,6 +77,10 @@ TFormMain::~TFormMain() {
     m_favorites = nullptr;
     delete m_visited;
     m_visited = nullptr;
+    // The text windows' editors and the comments list leave the observer lists of this window.
+    delete m_comments.data();
+    delete m_textWindows;
+    m_textWindows = nullptr;
     delete m_treeWindows;
     m_treeWindows = nullptr;
     QApplication::instance()->removeEventFilter(this);
@@ -114,20 +116,20 @@ void TFormMain::FormCreate() {
     }
 
     m_checkMess = new TCheckMess(this);
-    m_options = new TFormOptions(m_settings, m_collection.Options, this);
-    m_mainControl = new TMainControl(this, m_collection);
-    m_treeWindows = new TFormTreeControl(this, m_collection);
-    m_treeWindows->OnOpenText = [this](const std::string &path, const std::string &caption) {
-        OpenText(path, caption);
-    };
-    m_textWindows = new TFormTextControl(this, m_collection);
-    m_options->OnRestoreText = [this] { m_textWindows->RestoreTextDefaults(); };
+    m_options = new TFormOptions(m_settings, m_collection.Options, m_optionsObservers, this);
+    m_mainControl = new TMainControl(this, *this, *m_layout, m_collection);
+    QWidget *mainPanel = m_mainControl->MainPanel();
+    m_treeWindows = new TFormTreeControl(m_collection, m_settings, *this, *this, *m_layout, mainPanel, this);
+    m_textWindows = new TFormTextControl(m_collection, *this, *m_treeWindows, mainPanel, this);
     m_textWindows->OnHighlightsCleared = [this] {
         if (m_search)
             m_search->MarksRemoved();
     };
     m_search = new TFormSearch(m_collection, m_settings, SearchHooks(), this);
-    m_commentForm = new TCommentForm(this, m_collection, m_cursors);
+    m_commentForm = new TCommentForm(this, this, this, m_collection, m_cursors);
+    m_progr = new TProgr(this, this);
+    m_textWindows->Editors().SetServices({m_commentForm, &m_cursors, m_progr, this});
+    m_textWindows->Editors().Observe(m_optionsObservers, m_commentObservers);
     m_favorites = new TFavoriteControl(this, m_settings, *m_messages, EntryHost(false));
     m_visited = new TTextVisited(this, m_settings, m_collection.Options, *m_messages, EntryHost(true));
     m_textWindows->OnAddFavorite = [this](int idnf, int section, const std::string &file, const std::string &title) {
@@ -141,7 +143,6 @@ void TFormMain::FormCreate() {
     m_textWindows->OnPrintText = [this](TTextControl *w) { m_output->Print(w); };
     m_textWindows->OnPreviewText = [this](TTextControl *w) { m_output->Preview(w); };
     m_textWindows->OnExportText = [this](TTextControl *w) { m_output->Export(w); };
-    m_progr = new TProgr(this);
     m_titulWizard = new TTitulWizard(m_settings, this);
     m_titulWizard->OnHelp = [this] { ShowHelpTopic(QStringLiteral("print")); };
 
@@ -194,24 +195,22 @@ void TFormMain::DispatchCommand(const std::string &name, const TScreenRect &rect
             m_treeWindows->ShowTextWindow();
         break;
     case core::TDispatch::ShowTree:
-        if (m_treeWindows && m_treeWindows->TreeList())
-            m_treeWindows->TreeList()->ShowSection(m.Number);
+        if (m_treeWindows)
+            m_treeWindows->ShowSection(m.Number);
         break;
     case core::TDispatch::NextChapter:
-        if (m_treeWindows && m_treeWindows->TreeList())
-            m_treeWindows->TreeList()->NextChapter();
+        if (m_treeWindows)
+            m_treeWindows->NextChapter();
         break;
     case core::TDispatch::PrevChapter:
-        if (m_treeWindows && m_treeWindows->TreeList())
-            m_treeWindows->TreeList()->PrevChapter();
+        if (m_treeWindows)
+            m_treeWindows->PrevChapter();
         break;
     case core::TDispatch::ShowFontTreeText:
         if (m_treeWindows) {
             TFormFontTree dialog(m_settings, m_collection.LayoutRecords, this);
-            TTreeList *list = m_treeWindows->TreeList();
-            dialog.ApplyToTrees = [list](const core::TTreeFontProperties &p) {
-                if (list)
-                    list->ApplyTreeFont(p);
+            dialog.ApplyToTrees = [trees = m_treeWindows](const core::TTreeFontProperties &p) {
+                trees->ApplyTreeFont(p);
             };
             dialog.ShowDialog();
         }
@@ -294,34 +293,27 @@ TSearchHooks TFormMain::SearchHooks() {
     };
     h.StopMarking = [editor] {
         TEditHTML *e = editor();
-        return e && e->StopMarking;
+        return e && e->MarkingStopped();
     };
     h.SetStopMarking = [editor](bool stop) {
         if (TEditHTML *e = editor())
-            e->StopMarking = stop;
+            e->SetStopMarking(stop);
     };
     h.HitsShown = [editor] {
         TEditHTML *e = editor();
-        return e && e->HitsShown;
+        return e && e->HitsShown();
     };
     h.SetHitsShown = [editor](bool shown) {
         if (TEditHTML *e = editor())
-            e->HitsShown = shown;
+            e->SetHitsShown(shown);
     };
     h.OpenText = [this](const std::string &path, const std::string &caption) { OpenText(path, caption); };
-    h.TreeWindowExists = [this] { return m_treeWindows->TreeControl() != nullptr; };
-    h.CreateTreeWindow = [this] { m_treeWindows->CreateTreeWindow(); };
-    h.EnsureTreeWindow = [this] { m_treeWindows->EnsureTreeWindow(); };
-    h.CurrentContents = [this]() -> const core::TContentsEntries * {
-        TTreeList *list = m_treeWindows->TreeList();
-        if (!list || list->SectionIndex() < 0 || list->SectionIndex() >= list->SectionCount())
-            return nullptr;
-        return &list->Entries(list->SectionIndex());
-    };
-    h.SelectByIndex = [this](int index) {
-        if (TTreeList *list = m_treeWindows->TreeList())
-            list->SelectByIndex(index);
-    };
+    TTreeNavigator *trees = m_treeWindows;
+    h.TreeWindowExists = [trees] { return trees->TreeWindowExists(); };
+    h.CreateTreeWindow = [trees] { trees->CreateTreeWindow(); };
+    h.EnsureTreeWindow = [trees] { trees->EnsureTreeWindow(); };
+    h.CurrentContents = [trees] { return trees->CurrentContents(); };
+    h.SelectByIndex = [trees](int index) { trees->SelectByIndex(index); };
     h.ShowHelp = [this] { ExecuteCommand("showhelp"); };
     h.StartDemo = [this] { StartDemo(); };
     h.AttachWindow = [this](QWidget *window) { AttachWindow(window); };
@@ -336,28 +328,12 @@ void TFormMain::ReopenSearch(int times) {
 TFavoriteHost TFormMain::EntryHost(bool history) {
     TFavoriteHost host;
     host.CollectionFolder = m_collection.CollectionFolder;
-    host.EnsureTreeWindow = [this] { m_treeWindows->EnsureTreeWindow(); };
-    host.FindByCommand = [this](const std::string &command) -> QAbstractButton * {
-        TTreeControl *control = m_treeWindows->TreeControl();
-        return control ? control->FindByCommand(command) : nullptr;
-    };
-    host.SetSection = [this](int index) {
-        if (TTreeList *list = m_treeWindows->TreeList())
-            list->SetSection(index);
-    };
-    host.SectionCount = [this] {
-        TTreeList *list = m_treeWindows->TreeList();
-        return list ? list->SectionCount() : 0;
-    };
-    host.SectionName = [this](int index) {
-        // The section's radio button of the tree window names it ("showtree" + section number).
-        TTreeControl *control = m_treeWindows->TreeControl();
-        TTreeList *list = m_treeWindows->TreeList();
-        if (control && list && index >= 0 && index < list->SectionCount())
-            if (QAbstractButton *b = control->FindByCommand("showtree" + std::to_string(index + 1)))
-                return b->text();
-        return QString();
-    };
+    TTreeNavigator *trees = m_treeWindows;
+    host.EnsureTreeWindow = [trees] { trees->EnsureTreeWindow(); };
+    host.FindByCommand = [trees](const std::string &command) { return trees->FindByCommand(command); };
+    host.SetSection = [trees](int index) { trees->SetSection(index); };
+    host.SectionCount = [trees] { return trees->SectionCount(); };
+    host.SectionName = [trees](int index) { return trees->SectionName(index); };
     host.TextExists = [this](const std::string &path) { return m_collection.Exists(path); };
     if (history) {
         // The history opens in the first text window, which exists from the start on.
@@ -386,7 +362,7 @@ TFormComments *TFormMain::Comments() const {
 
 void TFormMain::ShowComments() {
     if (!m_comments) {
-        auto *comments = new TFormComments(this, m_collection);
+        auto *comments = new TFormComments(this, this, m_commentObservers, m_collection);
         comments->OnOpenComment = [this](const std::string &path, int number) {
             OpenText(path, {});
             raise();
@@ -418,9 +394,8 @@ void TFormMain::changeEvent(QEvent *e) {
 }
 
 void TFormMain::FormActivate() {
-    if (m_treeWindows && m_treeWindows->TreeControl() && m_treeWindows->TreeControl()->Shown())
-        if (QTreeWidget *tree = m_treeWindows->TreeList()->CurrentTree())
-            tree->setFocus();
+    if (m_treeWindows)
+        m_treeWindows->FocusTree();
     if (m_search && m_search->isVisible()) {
         m_search->raise();
         m_search->activateWindow();
@@ -483,7 +458,7 @@ TDemo *TFormMain::Demo() const {
 
 void TFormMain::StartDemo() {
     // Each press starts one more; they run side by side.
-    m_demo = new TDemo(this);
+    m_demo = new TDemo(this, *m_treeWindows, m_search, *this, [this] { EndRun(); });
 }
 
 void TFormMain::ShowHelp() {

@@ -1,13 +1,18 @@
 #pragma once
 // The main window: owns every controller of the reader and dispatches their commands.
+#include "core/annotations/comment_observer.h"
 #include "core/collection/collection.h"
 #include "core/commands/commands.h"
+#include "core/settings/options_observer.h"
 #include "core/settings/settings_store.h"
 
 #include "platform/cursor_list.h"
 
+#include "ui/controls/attached_windows.h"
+#include "ui/controls/command_dispatcher.h"
 #include "ui/controls/screen_rect.h"
 #include "ui/controls/share_types.h"
+#include "ui/text/text_opener.h"
 
 #include <QEvent>
 #include <QList>
@@ -48,7 +53,9 @@ public:
     std::string Name;
 };
 
-class TFormMain : public TMSForm {
+// The controllers it owns get the narrow doors they need (the dispatcher, the text opener, the
+// attached windows, the trees' navigator, the observer lists), never the window itself.
+class TFormMain : public TMSForm, public TCommandDispatcher, public TTextOpener, public TAttachedWindows {
     Q_OBJECT
 public:
     // Runs the window's creation; when another instance of the collection runs, it stops right
@@ -62,8 +69,8 @@ public:
     core::TCollection &Collection() { return m_collection; }
     bool StartLastWin() const;
 
-    void ExecuteCommand(const std::string &name);
-    void DispatchCommand(const std::string &name, const TScreenRect &rect);
+    void ExecuteCommand(const std::string &name) override;
+    void DispatchCommand(const std::string &name, const TScreenRect &rect) override;
     // Posts the command to the main window's queue (the command message).
     static void PostCommand(QObject *mainWindow, const std::string &name);
 
@@ -76,8 +83,8 @@ public:
     QRect NormalPlace() const;
 
     // Windows that follow the main window when it moves.
-    void AttachWindow(QWidget *window);
-    void DetachWindow(QWidget *window);
+    void AttachWindow(QWidget *window) override;
+    void DetachWindow(QWidget *window) override;
     // The window's left and top changed: attached windows follow unless the window is maximised
     // or minimised; the last known place follows always.
     void WindowMoved(const QPoint &newPos);
@@ -114,13 +121,17 @@ public:
 
     // Opens a text path (relative to the program folder, "=" scroll position allowed) in the first
     // text window.
-    void OpenText(const std::string &path, const std::string &caption);
+    void OpenText(const std::string &path, const std::string &caption) override;
     // Seen by tests: every text path opened through the window, before it opens.
     std::function<void(const std::string &, const std::string &)> OnOpenText;
     TCheckMess *CheckMess() const { return m_checkMess; }
     QWidget *HelpWindow() const { return m_help; }
     // The help opened at a topic (an anchor of the help page; empty: its start).
     void ShowHelpTopic(const QString &topic);
+
+    // Who hears of changes of the general options and of the stored comments.
+    core::TOptionsObservers &OptionsObservers() { return m_optionsObservers; }
+    core::TCommentObservers &CommentObservers() { return m_commentObservers; }
 
     // Seen by tests: every dispatched command with what the dispatcher made of it.
     std::function<void(const core::TCommandMatch &, const TScreenRect &)> OnDispatched;
@@ -146,6 +157,9 @@ private:
 
     core::TCollection &m_collection;
     core::TSettingsStore &m_settings;
+    // Before the controllers that observe them, so that they go after them.
+    core::TOptionsObservers m_optionsObservers;
+    core::TCommentObservers m_commentObservers;
     std::unique_ptr<platform::TSingleInstance> m_instance;
     TAlignLayout *m_layout = nullptr;
     TCheckMess *m_checkMess = nullptr;

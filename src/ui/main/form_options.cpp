@@ -19,9 +19,10 @@ int FittedWidth(const QWidget *control, int stated) {
 
 } // namespace
 
-TFormOptions::TFormOptions(core::TSettingsStore &settings, core::TGeneralOptions &options, QWidget *parent)
+TFormOptions::TFormOptions(core::TSettingsStore &settings, core::TGeneralOptions &options,
+                           core::TOptionsObservers &observers, QWidget *parent)
     : TMSForm(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_settings(settings),
-      m_options(options) {
+      m_options(options), m_observers(observers) {
     setObjectName(QStringLiteral("FormOptions"));
     setWindowTitle(texts::OptionsTitle());
 
@@ -101,6 +102,8 @@ void TFormOptions::SBtnOKClick() {
     o.StartLastWin = m_startLastWin->isChecked();
     o.SaveHistory = m_saveHistory->isChecked();
     core::WriteStartOptions(m_settings, o);
+    m_observers.Notify(
+        [this](core::TOptionsObserver &obs) { obs.OptionsChanged(m_options, core::TOptionsPart::Start); });
     CloseModal(mrOk);
 }
 
@@ -111,8 +114,9 @@ void TFormOptions::SBtnRefreshClick() {
 
 void TFormOptions::SBtnRestoreTextClick() {
     m_options.RestoreTextDefaults();
-    if (OnRestoreText)
-        OnRestoreText();
+    // The text windows redraw themselves with the restored defaults.
+    m_observers.Notify(
+        [this](core::TOptionsObserver &o) { o.OptionsChanged(m_options, core::TOptionsPart::TextView); });
 }
 
 void TFormOptions::SBtnCancelClick() {

@@ -2,6 +2,7 @@
 // The options dialog and the owner of the general settings: it reads them when the main window
 // is made and writes them back (two of them on OK, the rest at the end of the run).
 #include "core/settings/general_options.h"
+#include "core/settings/options_observer.h"
 #include "core/settings/settings_store.h"
 
 #include "ui/controls/share_types.h"
@@ -17,8 +18,9 @@ class TFormOptions : public TMSForm {
     Q_OBJECT
 public:
     // Reads options from the store now; they stay in the caller's record, which the other windows
-    // read and which must outlive the dialog.
-    TFormOptions(core::TSettingsStore &settings, core::TGeneralOptions &options, QWidget *parent);
+    // read and which must outlive the dialog. Each change is told to the observers.
+    TFormOptions(core::TSettingsStore &settings, core::TGeneralOptions &options, core::TOptionsObservers &observers,
+                 QWidget *parent);
 
     void FormShow();
     void SBtnOKClick();
@@ -27,9 +29,6 @@ public:
     void SBtnCancelClick();
     // Writes the values that are stored at every end of the run.
     void FormDestroy();
-
-    // The text windows redraw themselves with the restored defaults through this.
-    std::function<void()> OnRestoreText;
 
     QCheckBox *StartLastWinBox() const { return m_startLastWin; }
     QCheckBox *SaveHistoryBox() const { return m_saveHistory; }
@@ -41,6 +40,7 @@ protected:
 private:
     core::TSettingsStore &m_settings;
     core::TGeneralOptions &m_options;
+    core::TOptionsObservers &m_observers;
     QCheckBox *m_startLastWin = nullptr;
     QCheckBox *m_saveHistory = nullptr;
     bool m_destroyed = false;

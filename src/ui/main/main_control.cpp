@@ -4,13 +4,16 @@
 
 #include "ui/annotations/annotation_texts.h"
 #include "ui/controls/align_layout.h"
+#include "ui/controls/command_dispatcher.h"
 #include "ui/controls/layout_buttons.h"
 #include "ui/controls/ui_texts.h"
-#include "ui/main/form_main.h"
 
 namespace ui {
 
-TMainControl::TMainControl(TFormMain *owner, const core::TCollection &collection) : QObject(owner), m_owner(owner) {
+TMainControl::TMainControl(QWidget *window, TCommandDispatcher &commands, TAlignLayout &clientLayout,
+                           const core::TCollection &collection)
+    : QObject(window), m_commands(commands) {
+    QWidget *owner = window;
     setObjectName(QStringLiteral("MainControl"));
     for (const core::RData &r : collection.LayoutRecords) {
         if (r.Kind == core::kKindMainPanelBtn) {
@@ -61,7 +64,7 @@ TMainControl::TMainControl(TFormMain *owner, const core::TCollection &collection
     for (TMSeSkinPanel *p : m_panels) {
         ApplyRect(p);
         if (p->Align != core::kAlignNone)
-            owner->ClientLayout()->AddAligned(p, p->Align);
+            clientLayout.AddAligned(p, p->Align);
     }
     for (TMSeSkinButton *b : m_buttons)
         ApplyBounds(b, b->Bounds);
@@ -75,13 +78,13 @@ void TMainControl::ButtonClick() {
     const QPoint tl = parent ? parent->mapToGlobal(b->geometry().topLeft()) : b->pos();
     const QPoint br = parent ? parent->mapToGlobal(b->geometry().topLeft() + QPoint(b->width(), b->height()))
                              : b->pos() + QPoint(b->width(), b->height());
-    m_owner->DispatchCommand(b->Action, TScreenRect{tl.x(), tl.y(), br.x(), br.y()});
+    m_commands.DispatchCommand(b->Action, TScreenRect{tl.x(), tl.y(), br.x(), br.y()});
 }
 
 void TMainControl::ItemClick() {
     auto *item = qobject_cast<TMSeSkinItem *>(sender());
     if (item)
-        m_owner->ExecuteCommand(item->Data);
+        m_commands.ExecuteCommand(item->Data);
 }
 
 void TMainControl::PopupInfo(const QPoint &pos) {

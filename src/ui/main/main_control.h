@@ -13,12 +13,16 @@ class TCollection;
 
 namespace ui {
 
-class TFormMain;
+class TAlignLayout;
+class TCommandDispatcher;
 
 class TMainControl : public QObject {
     Q_OBJECT
 public:
-    TMainControl(TFormMain *owner, const core::TCollection &collection);
+    // The panels go onto window through its client layout; the buttons' and the menu's commands go
+    // to the dispatcher. window owns the controller.
+    TMainControl(QWidget *window, TCommandDispatcher &commands, TAlignLayout &clientLayout,
+                 const core::TCollection &collection);
 
     TMSeSkinPanel *MainPanel() const { return m_panel; }
     const QList<TMSeSkinButton *> &Buttons() const { return m_buttons; }
@@ -31,7 +35,7 @@ private:
     void ButtonClick();
     void ItemClick();
 
-    TFormMain *m_owner;
+    TCommandDispatcher &m_commands;
     TMSeSkinPanel *m_panel = nullptr;
     QList<TMSeSkinPanel *> m_panels;
     QList<TMSeSkinButton *> m_buttons;

@@ -6,18 +6,18 @@
 #include "platform/html_viewer.h"
 
 #include "ui/annotations/edit_html.h"
-#include "ui/main/form_main.h"
 #include "ui/text/html_text.h"
 #include "ui/text/text_control.h"
-#include "ui/tree/form_tree_control.h"
-#include "ui/tree/tree_list.h"
+#include "ui/tree/tree_navigator.h"
 
 #include <QCoreApplication>
 
 namespace ui {
 
-TFormTextControl::TFormTextControl(TFormMain *main, core::TCollection &collection)
-    : QObject(main), m_main(main), m_collection(collection), m_editors(collection) {
+TFormTextControl::TFormTextControl(core::TCollection &collection, TCommandDispatcher &commands, TTreeNavigator &trees,
+                                   QWidget *mainPanel, QWidget *window)
+    : QObject(window), m_collection(collection), m_commands(commands), m_trees(trees), m_mainPanel(mainPanel),
+      m_window(window), m_editors(collection) {
     setObjectName(QStringLiteral("FormTextControl"));
 }
 
@@ -28,11 +28,9 @@ TFormTextControl::~TFormTextControl() {
 
 void TFormTextControl::OpenText(const std::string &path, const std::string &) {
     if (m_windows.isEmpty()) {
-        TFormTreeControl *trees = m_main->TreeWindows();
-        if (trees && !trees->TreeList())
-            trees->CreateTreeWindow();
-        QWidget *parent = trees && trees->TreeList() ? trees->TreeList()->TreeParent() : nullptr;
-        m_windows.append(new TTextControl(this, m_main, m_collection, parent ? parent : m_main));
+        QWidget *parent = m_trees.TextPanel();
+        m_windows.append(
+            new TTextControl(this, m_commands, m_trees, m_mainPanel, m_collection, parent ? parent : m_window));
     }
     m_windows.first()->HtmlText()->LoadText(path);
     QCoreApplication::processEvents();

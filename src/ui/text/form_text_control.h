@@ -11,14 +11,18 @@
 
 namespace ui {
 
-class TFormMain;
+class TCommandDispatcher;
 class TTextControl;
+class TTreeNavigator;
 
 class TFormTextControl : public QObject {
     Q_OBJECT
 public:
-    // The collection must outlive the text windows.
-    TFormTextControl(TFormMain *main, core::TCollection &collection);
+    // The text windows' viewers go beside the trees (on the main window when there is no tree
+    // panel), their buttons onto the main panel; commands they do not handle go to the dispatcher.
+    // Everything given must outlive the text windows.
+    TFormTextControl(core::TCollection &collection, TCommandDispatcher &commands, TTreeNavigator &trees,
+                     QWidget *mainPanel, QWidget *window);
     // The windows go before the editor group that their editors leave.
     ~TFormTextControl() override;
 
@@ -47,7 +51,6 @@ public:
     // File name without folder of the document in the first text window; empty when none.
     std::string ShownFileName() const;
 
-    TFormMain *Main() const { return m_main; }
     core::TCollection &Collection() const { return m_collection; }
     TEditorGroup &Editors() { return m_editors; }
 
@@ -61,8 +64,11 @@ public:
     std::function<void()> OnHighlightsCleared;
 
 private:
-    TFormMain *m_main;
     core::TCollection &m_collection;
+    TCommandDispatcher &m_commands;
+    TTreeNavigator &m_trees;
+    QWidget *m_mainPanel;
+    QWidget *m_window;
     TEditorGroup m_editors;
     QList<TTextControl *> m_windows;
 };

@@ -10,14 +10,13 @@
 #include "platform/qt_text.h"
 
 #include "ui/annotations/edit_html.h"
+#include "ui/controls/command_dispatcher.h"
 #include "ui/controls/ui_texts.h"
-#include "ui/main/form_main.h"
 #include "ui/text/busy_cursor.h"
 #include "ui/text/form_text_control.h"
 #include "ui/text/text_control.h"
 #include "ui/text/text_images.h"
-#include "ui/tree/form_tree_control.h"
-#include "ui/tree/tree_list.h"
+#include "ui/tree/tree_navigator.h"
 
 #include <QTextBlock>
 #include <QToolTip>
@@ -31,10 +30,6 @@ using platform::FromCp1251;
 namespace {
 
 constexpr int kHoverInterval = 1000;
-
-TTreeList *TreeListOf(TFormMain *main) {
-    return main && main->TreeWindows() ? main->TreeWindows()->TreeList() : nullptr;
-}
 
 // The run of text that carries the same link as the character at pos, within its block.
 std::pair<int, int> LinkRange(QTextDocument *doc, int pos, const QString &href) {
@@ -59,8 +54,9 @@ std::pair<int, int> LinkRange(QTextDocument *doc, int pos, const QString &href) 
 
 } // namespace
 
-THtmlText::THtmlText(TTextControl *owner, TFormMain *main, const core::TCollection &collection, QWidget *parent)
-    : QObject(owner), m_owner(owner), m_main(main), m_collection(collection) {
+THtmlText::THtmlText(TTextControl *owner, TCommandDispatcher &commands, TTreeNavigator &trees,
+                     const core::TCollection &collection, QWidget *parent)
+    : QObject(owner), m_owner(owner), m_commands(commands), m_trees(trees), m_collection(collection) {
     setObjectName(QStringLiteral("HtmlText"));
     const core::RData *popupRecord = nullptr;
     for (const core::RData &r : collection.LayoutRecords) {
@@ -157,11 +153,9 @@ void THtmlText::HistoryChange() {
     const std::string &title = titles[static_cast<size_t>(index)];
     if (core::SameTextNoCase(title, m_lastTitle))
         return;
-    TTreeList *list = TreeListOf(m_main);
-    if (list)
-        list->SelectByCaption(title);
+    m_trees.SelectByCaption(title);
     if (m_owner->Owner()->OnVisited)
-        m_owner->Owner()->OnVisited(list ? list->SectionIndex() : 0, title, std::string(core::FileNameOf(current)));
+        m_owner->Owner()->OnVisited(m_trees.SectionIndex(), title, std::string(core::FileNameOf(current)));
     m_lastTitle = title;
 }
 
@@ -247,11 +241,11 @@ bool THtmlText::RunShortcut(const QKeySequence &pressed) {
 
 void THtmlText::PopupClick(TMSeSkinItem *item) {
     TEditHTML *editor = m_owner->Annotations();
-    if (editor && item == editor->DelComm)
+    if (editor && item == editor->DeleteCommentItem())
         return; // the editor's entry
     const std::string &command = item->Data;
-    if (!m_owner->RunOwnCommand(command) && m_main)
-        m_main->ExecuteCommand(command);
+    if (!m_owner->RunOwnCommand(command))
+        m_commands.ExecuteCommand(command);
 }
 
 } // namespace ui

@@ -24,15 +24,18 @@ class TCollection;
 
 namespace ui {
 
-class TFormMain;
+class TCommandDispatcher;
 class TTextControl;
+class TTreeNavigator;
 
 class THtmlText : public QObject {
     Q_OBJECT
 public:
     // Builds the viewer from the texthtml record and the menu from the textpopup record (the first
-    // of each kind counts).
-    THtmlText(TTextControl *owner, TFormMain *main, const core::TCollection &collection, QWidget *parent);
+    // of each kind counts). Popup commands that the text window does not handle go to the
+    // dispatcher; a new title focuses its entry in the trees.
+    THtmlText(TTextControl *owner, TCommandDispatcher &commands, TTreeNavigator &trees,
+              const core::TCollection &collection, QWidget *parent);
 
     platform::THtmlViewer *Viewer() const { return m_viewer; }
     // The texthtml record's margins (left, top, right, bottom).
@@ -62,7 +65,8 @@ private:
     void MarkLinkUnderMouse(const QPoint &viewportPoint);
 
     TTextControl *m_owner;
-    TFormMain *m_main;
+    TCommandDispatcher &m_commands;
+    TTreeNavigator &m_trees;
     const core::TCollection &m_collection;
     platform::THtmlViewer *m_viewer = nullptr;
     QMenu *m_popup = nullptr;

@@ -10,13 +10,11 @@
 
 #include "ui/annotations/edit_html.h"
 #include "ui/controls/align_layout.h"
+#include "ui/controls/command_dispatcher.h"
 #include "ui/controls/layout_buttons.h"
-#include "ui/main/form_main.h"
-#include "ui/main/main_control.h"
 #include "ui/text/form_text_control.h"
 #include "ui/text/html_text.h"
-#include "ui/tree/form_tree_control.h"
-#include "ui/tree/tree_list.h"
+#include "ui/tree/tree_navigator.h"
 
 #include <QButtonGroup>
 #include <QKeyEvent>
@@ -27,18 +25,9 @@ namespace ui {
 
 using platform::FromCp1251;
 
-namespace {
-
-int SectionIndexOf(TFormMain *main) {
-    TTreeList *list = main && main->TreeWindows() ? main->TreeWindows()->TreeList() : nullptr;
-    return list ? list->SectionIndex() : 0;
-}
-
-} // namespace
-
-TTextControl::TTextControl(TFormTextControl *owner, TFormMain *main, const core::TCollection &collection,
-                           QWidget *parent)
-    : QObject(owner), m_owner(owner), m_main(main) {
+TTextControl::TTextControl(TFormTextControl *owner, TCommandDispatcher &commands, TTreeNavigator &trees,
+                           QWidget *mainPanel, const core::TCollection &collection, QWidget *parent)
+    : QObject(owner), m_owner(owner), m_commands(commands), m_trees(trees) {
     setObjectName(QStringLiteral("TextControl"));
     auto panel = [&]() {
         if (!m_panel) {
@@ -101,13 +90,13 @@ TTextControl::TTextControl(TFormTextControl *owner, TFormMain *main, const core:
         }
     }
 
-    m_htmlText = new THtmlText(this, main, collection, parent);
-    m_annotations = new TEditHTML(this, owner->Editors(), main, m_htmlText->Viewer(), m_htmlText->PopupItems(),
-                                  m_sizeEdit, m_sizeSpin, m_buttons);
-    m_annotations->OnHighlightsCleared = [owner] {
+    m_htmlText = new THtmlText(this, commands, trees, collection, parent);
+    m_annotations = new TEditHTML(this, owner->Editors(), m_htmlText->Viewer(), m_htmlText->PopupItems(), m_sizeEdit,
+                                  m_sizeSpin, m_buttons);
+    m_annotations->SetOnHighlightsCleared([owner] {
         if (owner->OnHighlightsCleared)
             owner->OnHighlightsCleared();
-    };
+    });
 
     // Layout: the panel stays hidden; the viewer fills what the trees and the splitter leave; the
     // controls move to the main panel at their record bounds.
@@ -120,7 +109,6 @@ TTextControl::TTextControl(TFormTextControl *owner, TFormMain *main, const core:
         layout->AddAligned(viewer, core::kAlignClient);
     viewer->show();
 
-    QWidget *mainPanel = main && main->MainControl() ? main->MainControl()->MainPanel() : nullptr;
     auto place = [mainPanel](QWidget *w, const TControlBounds &bounds) {
         if (!w)
             return;
@@ -171,19 +159,17 @@ bool TTextControl::RunOwnCommand(const std::string &command) {
 }
 
 void TTextControl::RunButtonCommand(const std::string &command, QWidget *control) {
-    if (RunOwnCommand(command)) {
+    if (RunOwnCommand(command))
         return;
-    } else if (m_main) {
-        TScreenRect rect;
-        if (control) {
-            QWidget *parent = control->parentWidget();
-            const QRect g = control->geometry();
-            const QPoint tl = parent ? parent->mapToGlobal(g.topLeft()) : g.topLeft();
-            const QPoint br = tl + QPoint(g.width(), g.height());
-            rect = TScreenRect{tl.x(), tl.y(), br.x(), br.y()};
-        }
-        m_main->DispatchCommand(command, rect);
+    TScreenRect rect;
+    if (control) {
+        QWidget *parent = control->parentWidget();
+        const QRect g = control->geometry();
+        const QPoint tl = parent ? parent->mapToGlobal(g.topLeft()) : g.topLeft();
+        const QPoint br = tl + QPoint(g.width(), g.height());
+        rect = TScreenRect{tl.x(), tl.y(), br.x(), br.y()};
     }
+    m_commands.DispatchCommand(command, rect);
 }
 
 void TTextControl::AddToFavorites() {
@@ -195,7 +181,7 @@ void TTextControl::AddToFavorites() {
     const std::string title =
         index >= 0 && index < static_cast<int>(titles.size()) ? titles[static_cast<size_t>(index)] : std::string();
     const std::string file = std::string(core::FileNameOf(v->CurrentFile())) + "=" + std::to_string(v->VScrollPos());
-    m_owner->OnAddFavorite(0, SectionIndexOf(m_main), file, title);
+    m_owner->OnAddFavorite(0, m_trees.SectionIndex(), file, title);
 }
 
 void TTextControl::PrintDirect() {

@@ -14,16 +14,20 @@ class TCollection;
 
 namespace ui {
 
+class TCommandDispatcher;
 class TEditHTML;
-class TFormMain;
 class TFormTextControl;
 class THtmlText;
+class TTreeNavigator;
 
 class TTextControl : public QObject {
     Q_OBJECT
 public:
-    // parent: the window the viewer goes into (the tree panel).
-    TTextControl(TFormTextControl *owner, TFormMain *main, const core::TCollection &collection, QWidget *parent);
+    // parent: the window the viewer goes into (the tree panel); mainPanel: where the buttons and the
+    // size controls sit (null: on the window's own hidden panel). Commands the window does not
+    // handle go to the dispatcher; the trees are kept in step with the text.
+    TTextControl(TFormTextControl *owner, TCommandDispatcher &commands, TTreeNavigator &trees, QWidget *mainPanel,
+                 const core::TCollection &collection, QWidget *parent);
 
     TMSeSkinPanel *ButtonPanel() const { return m_panel; }
     const QList<TMSeSkinButton *> &Buttons() const { return m_buttons; }
@@ -56,7 +60,8 @@ private:
     void ButtonClick();
 
     TFormTextControl *m_owner;
-    TFormMain *m_main;
+    TCommandDispatcher &m_commands;
+    TTreeNavigator &m_trees;
     TMSeSkinPanel *m_panel = nullptr;
     QList<TMSeSkinButton *> m_buttons;
     QList<TMSeSkinSpeedButton *> m_speedButtons;

@@ -2,38 +2,39 @@
 
 #include "core/collection/collection.h"
 #include "core/commands/commands.h"
+#include "core/settings/settings_store.h"
 
 #include "platform/qt_color.h"
 #include "platform/qt_text.h"
 
 #include "ui/controls/align_layout.h"
+#include "ui/controls/command_dispatcher.h"
 #include "ui/controls/layout_buttons.h"
 #include "ui/controls/splitter.h"
-#include "ui/main/form_main.h"
-#include "ui/main/main_control.h"
 #include "ui/tree/tree_list.h"
 
 namespace ui {
 
 using platform::FromCp1251;
 
-TTreeControl::TTreeControl(TFormMain *main, const core::TCollection &collection, QObject *owner)
-    : QObject(owner), m_main(main) {
+TTreeControl::TTreeControl(const core::TCollection &collection, core::TSettingsStore &settings,
+                           TCommandDispatcher &commands, TAlignLayout &clientLayout, QWidget *mainPanel, QObject *owner)
+    : QObject(owner), m_settings(settings), m_commands(commands) {
     setObjectName(QStringLiteral("TreeControl"));
     const bool restore = collection.Options.StartLastWin;
     auto savedState = [&](const char *prefix, qsizetype index, bool fallback) {
         if (!restore)
             return fallback;
-        return main->Settings().ReadBool(prefix + std::to_string(index)).value_or(fallback);
+        return m_settings.ReadBool(prefix + std::to_string(index)).value_or(fallback);
     };
-    QWidget *mainPanel = main->MainControl() ? main->MainControl()->MainPanel() : nullptr;
+    QWidget *window = clientLayout.parentWidget();
 
     for (const core::RData &r : collection.LayoutRecords) {
         switch (r.Kind) {
         case core::kKindTreePanelTree:
         case core::kKindTreePanelBtn: {
             const int index = r.Kind == core::kKindTreePanelTree ? 1 : 0;
-            auto *panel = new TMSeSkinPanel(main);
+            auto *panel = new TMSeSkinPanel(window);
             panel->setObjectName(index ? QStringLiteral("TreePanelTree") : QStringLiteral("TreePanelBtn"));
             panel->Rect = r.Bounds;
             panel->Align = r.Align;
@@ -104,7 +105,7 @@ TTreeControl::TTreeControl(TFormMain *main, const core::TCollection &collection,
             continue;
         ApplyRect(panel);
         if (panel->Align != core::kAlignNone)
-            main->ClientLayout()->AddAligned(panel, panel->Align);
+            clientLayout.AddAligned(panel, panel->Align);
     }
     for (TMSeSkinButton *b : m_buttons)
         ApplyBounds(b, b->Bounds);
@@ -122,7 +123,7 @@ TTreeControl::TTreeControl(TFormMain *main, const core::TCollection &collection,
 }
 
 TTreeControl::~TTreeControl() {
-    core::TSettingsStore &s = m_main->Settings();
+    core::TSettingsStore &s = m_settings;
     for (qsizetype i = 0; i < m_radioButtons.size(); ++i)
         s.WriteBool("TreeRBtn" + std::to_string(i), m_radioButtons[i]->isChecked());
     for (qsizetype i = 0; i < m_speedButtons.size(); ++i)
@@ -169,7 +170,7 @@ void TTreeControl::RunCommand(const std::string &command, bool fromRadio) {
             m_treeList->FullExpand();
         break;
     case core::TTreeCommand::None:
-        m_main->ExecuteCommand(command);
+        m_commands.ExecuteCommand(command);
         break;
     }
 }

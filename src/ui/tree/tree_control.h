@@ -9,18 +9,24 @@
 
 namespace core {
 class TCollection;
-}
+class TSettingsStore;
+} // namespace core
 
 namespace ui {
 
-class TFormMain;
+class TAlignLayout;
+class TCommandDispatcher;
 class TSplitter;
 class TTreeList;
 
 class TTreeControl : public QObject {
     Q_OBJECT
 public:
-    TTreeControl(TFormMain *main, const core::TCollection &collection, QObject *owner);
+    // The panels go into the main window through its client layout, the speed buttons onto its main
+    // panel (null: they stay hidden); commands the window does not handle go to the dispatcher. The
+    // radio and speed buttons' states are read from and written to the settings.
+    TTreeControl(const core::TCollection &collection, core::TSettingsStore &settings, TCommandDispatcher &commands,
+                 TAlignLayout &clientLayout, QWidget *mainPanel, QObject *owner);
     // Writes the radio and speed buttons' states, whatever StartLastWin says.
     ~TTreeControl() override;
 
@@ -43,7 +49,8 @@ private:
     void ControlClick();
     void RunCommand(const std::string &command, bool fromRadio);
 
-    TFormMain *m_main;
+    core::TSettingsStore &m_settings;
+    TCommandDispatcher &m_commands;
     TTreeList *m_treeList = nullptr;
     TMSeSkinPanel *m_panels[2] = {nullptr, nullptr};
     TSplitter *m_splitter = nullptr;

@@ -8,9 +8,10 @@
 #include "platform/qt_text.h"
 
 #include "ui/controls/align_layout.h"
+#include "ui/controls/command_dispatcher.h"
 #include "ui/controls/splitter.h"
 #include "ui/controls/ui_texts.h"
-#include "ui/main/form_main.h"
+#include "ui/text/text_opener.h"
 #include "ui/tree/tree_control.h"
 #include "ui/tree/tree_font_apply.h"
 
@@ -61,10 +62,11 @@ TElTreeNew::TElTreeNew(QWidget *parent) : QTreeWidget(parent) {
     horizontalScrollBar()->setStyleSheet(TreeScrollBarStyle());
 }
 
-TTreeList::TTreeList(TFormMain *main, const core::TCollection &collection, TTreeControl *control, QObject *owner)
-    : QObject(owner), m_main(main), m_collection(collection), m_control(control) {
+TTreeList::TTreeList(const core::TCollection &collection, const core::TSettingsStore &settings,
+                     TCommandDispatcher &commands, TTextOpener &opener, TTreeControl *control, QObject *owner)
+    : QObject(owner), m_collection(collection), m_commands(commands), m_opener(opener), m_control(control) {
     setObjectName(QStringLiteral("TreeList"));
-    const core::TTreeFontProperties font = core::LoadTreeFontSettings(main->Settings(), collection.LayoutRecords);
+    const core::TTreeFontProperties font = core::LoadTreeFontSettings(settings, collection.LayoutRecords);
     QWidget *panel = TreeParent();
     auto *layout = panel ? static_cast<TAlignLayout *>(panel->layout()) : nullptr;
     QStringList missing;
@@ -175,8 +177,7 @@ std::string TTreeList::FocusedPath() const {
 void TTreeList::OpenFocused() {
     if (m_sections.empty() || Entries(m_sectionIndex).empty())
         return;
-    if (OnOpenText)
-        OnOpenText(FocusedPath(), FocusedCaption());
+    m_opener.OpenText(FocusedPath(), FocusedCaption());
 }
 
 void TTreeList::Focus(int index, bool scroll) {
@@ -296,7 +297,7 @@ bool TTreeList::eventFilter(QObject *watched, QEvent *event) {
         const auto *k = static_cast<QKeyEvent *>(event);
         const auto mods = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         if (k->key() == Qt::Key_F && mods == Qt::ControlModifier) {
-            m_main->ExecuteCommand("showfind");
+            m_commands.ExecuteCommand("showfind");
             return true;
         }
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {

@@ -13,11 +13,13 @@
 
 namespace core {
 class TCollection;
-}
+class TSettingsStore;
+} // namespace core
 
 namespace ui {
 
-class TFormMain;
+class TCommandDispatcher;
+class TTextOpener;
 class TTreeControl;
 
 // A contents tree: single selection, no lines, expand buttons, no border.
@@ -30,8 +32,10 @@ public:
 class TTreeList : public QObject {
     Q_OBJECT
 public:
-    // Builds every section from the htmltree records; the trees sit on the control's tree panel.
-    TTreeList(TFormMain *main, const core::TCollection &collection, TTreeControl *control, QObject *owner);
+    // Builds every section from the htmltree records; the trees sit on the control's tree panel and
+    // take the font of the settings. An opened entry goes to the opener; Ctrl+F to the dispatcher.
+    TTreeList(const core::TCollection &collection, const core::TSettingsStore &settings, TCommandDispatcher &commands,
+              TTextOpener &opener, TTreeControl *control, QObject *owner);
 
     void ShowSection(int number);
     void SetSection(int index);
@@ -48,7 +52,7 @@ public:
     int FocusedIndex() const;
     std::string FocusedCaption() const;
     std::string FocusedPath() const;
-    // Opens the focused entry (the first when none is focused) through OnOpenText.
+    // Opens the focused entry (the first when none is focused) through the opener.
     void OpenFocused();
 
     int SectionIndex() const { return m_sectionIndex; }
@@ -61,9 +65,6 @@ public:
     bool SectionLoaded(int section) const { return m_sections[static_cast<size_t>(section)].Loaded; }
     // The tree item of an entry of the current section.
     QTreeWidgetItem *Item(int index) const;
-
-    // Opening a text path: the text windows take it (path, caption).
-    std::function<void(const std::string &, const std::string &)> OnOpenText;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -83,8 +84,9 @@ private:
     void Focus(int index, bool scroll);
     void PlaceSplitterAfter(int width);
 
-    TFormMain *m_main;
     const core::TCollection &m_collection;
+    TCommandDispatcher &m_commands;
+    TTextOpener &m_opener;
     TTreeControl *m_control;
     // Filled on demand, also from const readers.
     mutable std::vector<Section> m_sections;
