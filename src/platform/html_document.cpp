@@ -4,6 +4,7 @@
 #include "core/archive/compr_stream.h"
 #include "core/archive/content_source.h"
 #include "core/archive/fileinput.h"
+#include "core/search/forms_find.h"
 #include "core/text/codepage.h"
 #include "core/viewer/find_rule.h"
 #include "core/viewer/html_source.h"
@@ -165,6 +166,13 @@ int THtmlDocument::FindText(const std::string &what, int from, bool wholeWord, b
     };
     const core::TFindHit hit =
         FindTextOf().Find(what, static_cast<size_t>(std::max(0, from)), wholeWord, matchCase, lineOf);
+    if (length)
+        *length = static_cast<int>(hit.Length);
+    return static_cast<int>(hit.Start);
+}
+
+int THtmlDocument::FindForms(core::TFormsQuery &query, int from, int *length) {
+    const core::TFindHit hit = query.Find(FindTextOf(), static_cast<size_t>(std::max(0, from)));
     if (length)
         *length = static_cast<int>(hit.Length);
     return static_cast<int>(hit.Start);

@@ -19,7 +19,8 @@
 
 namespace core {
 class TContentSource;
-}
+class TFormsQuery;
+} // namespace core
 
 namespace platform {
 
@@ -60,6 +61,8 @@ public:
     // part a word: a hit may hold them and is then longer than `what`. Lines are those of the
     // current layout; a block not laid out counts as one line.
     int FindText(const std::string &what, int from, bool wholeWord, bool matchCase, int *length = nullptr);
+    // The same by word forms (core/search/forms_find.h).
+    int FindForms(core::TFormsQuery &query, int from, int *length = nullptr);
     // For a position inside a word (comment marks do not part it): the position right behind the
     // word's last letter; any other position as it is.
     int WordEnd(int pos);

@@ -1,5 +1,6 @@
 #include "platform/html_viewer.h"
 
+#include "core/search/forms_find.h"
 #include "core/text/codepage.h"
 #include "core/viewer/viewer_paths.h"
 
@@ -52,6 +53,7 @@ bool THtmlViewer::Show(const std::string &path) {
         emit LoadError(m_doc->LastError());
         return false;
     }
+    ClearCurrentHit();
     setTextCursor(QTextCursor(m_doc));
     EnsureLayout();
     verticalScrollBar()->setValue(0);
@@ -77,12 +79,14 @@ bool THtmlViewer::LoadFile(const std::string &path) {
 }
 
 void THtmlViewer::LoadFromString(const std::string &html) {
+    ClearCurrentHit();
     m_doc->LoadFromString(html);
     setTextCursor(QTextCursor(m_doc));
     EnsureLayout();
 }
 
 void THtmlViewer::Clear() {
+    ClearCurrentHit();
     m_doc->Reset();
     m_history.clear();
     m_index = -1;
@@ -221,6 +225,54 @@ bool THtmlViewer::Find(const std::string &text, bool wholeWord, bool matchCase) 
     const int hit = m_doc->FindText(text, textCursor().position(), wholeWord, matchCase, &length);
     if (hit < 0)
         return false;
+    ShowHit(hit, length);
+    return true;
+}
+
+bool THtmlViewer::FindForms(const std::string &query) {
+    EnsureLayout();
+    core::TFormsQuery forms(query);
+    int length = 0;
+    const int hit = m_doc->FindForms(forms, textCursor().position(), &length);
+    if (hit < 0)
+        return false;
+    ShowHit(hit, length);
+    return true;
+}
+
+void THtmlViewer::SetCurrentHit(int start, int length, const QColor &text, const QColor &background) {
+    if (length <= 0) {
+        ClearCurrentHit();
+        return;
+    }
+    QTextEdit::ExtraSelection hit;
+    hit.cursor = QTextCursor(m_doc);
+    const int last = std::max(0, m_doc->characterCount() - 1);
+    hit.cursor.setPosition(std::clamp(start, 0, last));
+    hit.cursor.setPosition(std::clamp(start + length, 0, last), QTextCursor::KeepAnchor);
+    if (text.isValid())
+        hit.format.setForeground(text);
+    if (background.isValid())
+        hit.format.setBackground(background);
+    setExtraSelections({hit});
+}
+
+void THtmlViewer::ClearCurrentHit() {
+    if (!extraSelections().isEmpty())
+        setExtraSelections({});
+}
+
+QRect THtmlViewer::CurrentHitRect() const {
+    const QList<QTextEdit::ExtraSelection> hits = extraSelections();
+    if (hits.isEmpty())
+        return {};
+    QTextCursor first(m_doc), last(m_doc);
+    first.setPosition(hits.front().cursor.selectionStart());
+    last.setPosition(hits.front().cursor.selectionEnd());
+    return cursorRect(first).united(cursorRect(last));
+}
+
+void THtmlViewer::ShowHit(int hit, int length) {
     QScrollBar *bar = verticalScrollBar();
     const int before = bar->value();
     QTextCursor selection(m_doc);
@@ -234,7 +286,6 @@ bool THtmlViewer::Find(const std::string &text, bool wholeWord, bool matchCase) 
     if (r.top() < 0 || r.top() > height - kFindBottomZone)
         bar->setValue(before + r.center().y() - height / 2);
     viewport()->update();
-    return true;
 }
 
 void THtmlViewer::SetDefFontName(const QString &name) {

@@ -14,6 +14,8 @@
 //   find       Find(text, wholeWord, matchCase): from the caret; a hit is selected, the caret
 //              goes behind it, and a hit above the view or less than 20 pixels above its bottom is
 //              scrolled into the vertical middle. Comment marks inside a word do not part it.
+//              FindForms(query) finds the same way by word forms. SetCurrentHit draws one hit in
+//              colours of its own over whatever the page shows, until the document changes.
 //   mapping    SourcePos(displayPos): byte position in Source, -1 when none; DisplayPos(sourcePos):
 //              the first displayed character from there on.
 //   defaults   DefFontName, DefFontColor, DefBackground, DefFontSize: used where a page sets none.
@@ -77,6 +79,13 @@ public:
     int SelLength() const;
 
     bool Find(const std::string &text, bool wholeWord, bool matchCase);
+    bool FindForms(const std::string &query);
+    // The hit a walk stopped at: drawn in these colours (an invalid one leaves the page's) until
+    // another is set, the document changes, or ClearCurrentHit.
+    void SetCurrentHit(int start, int length, const QColor &text, const QColor &background);
+    void ClearCurrentHit();
+    // Where the current hit is, in viewport coordinates; empty when there is none.
+    QRect CurrentHitRect() const;
     int SourcePos(int displayPos) { return m_doc->SourcePos(displayPos); }
     int DisplayPos(int sourcePos) { return m_doc->DisplayPos(sourcePos); }
     // Right behind the last letter of the word that pos lies inside, else pos (see THtmlDocument).
@@ -129,6 +138,8 @@ private:
         int Scroll = 0;
     };
     bool Show(const std::string &path);
+    // Selects a hit and scrolls it into view as Find does.
+    void ShowHit(int hit, int length);
     // Moves caret and selection without scrolling (setTextCursor alone scrolls the caret into view).
     void SetCursorKeepingView(const QTextCursor &cursor);
     void ApplyDefaults();

@@ -3,6 +3,7 @@
 // active text, Stop, the keys, the hints, and the values kept between runs.
 #include "test_app.h"
 
+#include "core/annotations/search_marks.h"
 #include "core/archive/archive_writer.h"
 #include "core/collection/collection.h"
 #include "core/contents/contents_list.h"
@@ -11,6 +12,7 @@
 #include "core/text_window/text_path.h"
 
 #include "platform/html_viewer.h"
+#include "platform/qt_color.h"
 #include "platform/qt_text.h"
 
 #include "ui/search/form_search.h"
@@ -30,9 +32,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -56,6 +60,7 @@ struct TReader {
     int Help = 0, Demo = 0, TreesMade = 0, TreeEnsured = 0;
     bool TreeExists = false;
     bool Stop = false, Shown = false;
+    bool FormsByDefault = false;
 
     explicit TReader(std::unique_ptr<core::TCollection> collection = nullptr) {
         TestApp();
@@ -106,6 +111,7 @@ struct TReader {
         h.ShowHelp = [this] { ++Help; };
         h.StartDemo = [this] { ++Demo; };
         h.AttachWindow = [this](QWidget *w) { Attached.push_back(w); };
+        h.WordFormsByDefault = FormsByDefault;
         return h;
     }
 };
@@ -338,6 +344,129 @@ TEST_F(SearchWindowUi, activeText_enterWalksTheHits_thenReportsTheEnd) {
     EXPECT_EQ(ListLines(w), QStringList{U("Поиск завершен")});
     EXPECT_EQ(ShownMessages(), QStringList{U("Поиск завершен")});
     EXPECT_EQ(reader.Marked.size(), 1u);
+}
+
+// The file names of the text hits listed.
+std::vector<std::string> TextHits(const ui::TFormSearch &w) {
+    std::vector<std::string> out;
+    for (const core::TResultLine &line : w.Lines())
+        if (line.Kind == core::kLineTextHit)
+            out.push_back(line.Ref);
+    return out;
+}
+
+bool Holds(const std::vector<std::string> &list, const std::string &item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+TEST_F(SearchWindowUi, wordForms_theBoxFindsEveryFormOfTheWord_offTheExactSearchStays) {
+    TReader reader;
+    {
+        ui::TFormSearch plain(*reader.Collection, reader.Settings, reader.Hooks());
+        EXPECT_FALSE(plain.WordFormsBox->isChecked()) << "off where the reader does not ask for it";
+    }
+    reader.FormsByDefault = true;
+    ui::TFormSearch w(*reader.Collection, reader.Settings, reader.Hooks());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(w.WordFormsBox->text(), U("Все формы слова"));
+    EXPECT_EQ(w.WordFormsBox->accessibleName(), U("Все формы слова"));
+    EXPECT_EQ(w.OrderPlainRadio->text(), U("по порядку"));
+    EXPECT_EQ(w.OrderRankedRadio->text(), U("по совпадениям"));
+    EXPECT_FALSE(w.OrderPlainRadio->accessibleName().isEmpty());
+    EXPECT_FALSE(w.OrderRankedRadio->accessibleName().isEmpty());
+    ASSERT_TRUE(w.WordFormsBox->isChecked()) << "on for a new user of the reader";
+    EXPECT_TRUE(w.OrderPlainRadio->isChecked());
+    EXPECT_FALSE(w.MatchCaseBox->isEnabled()) << "case does not count for forms";
+    EXPECT_FALSE(w.WholeWordBox->isEnabled());
+
+    // No text says «реформами»; two say «реформа», «реформы», «реформ».
+    Type(w, "реформами");
+    QTest::keyClick(w.QueryEdit, Qt::Key_Return);
+    const std::vector<std::string> forms = TextHits(w);
+    EXPECT_TRUE(Holds(forms, "hist01.htm")) << ListLines(w).join(u'|').toStdString();
+    EXPECT_TRUE(Holds(forms, "hist02.htm"));
+
+    // The box as a person presses it: by its key (Space on the focused box).
+    w.WordFormsBox->setFocus();
+    QTest::keyClick(w.WordFormsBox, Qt::Key_Space);
+    EXPECT_FALSE(w.WordFormsBox->isChecked());
+    EXPECT_TRUE(w.WholeWordBox->isEnabled());
+    QTest::keyClick(w.QueryEdit, Qt::Key_Return);
+    EXPECT_TRUE(TextHits(w).empty()) << "the exact search finds only the letters typed";
+
+    // "по совпадениям": the texts holding both words first, among them those whose title holds one.
+    // lang01 holds both and «Заимствованные» in its title; hist01 and hist02 only «Петре».
+    w.WordFormsBox->click();
+    Type(w, "петре заимствованные");
+    QTest::keyClick(w.QueryEdit, Qt::Key_Return);
+    const std::vector<std::string> plain = TextHits(w);
+    w.OrderRankedRadio->click();
+    EXPECT_TRUE(w.OrderRankedRadio->isChecked());
+    QTest::keyClick(w.QueryEdit, Qt::Key_Return);
+    const std::vector<std::string> ranked = TextHits(w);
+    ASSERT_EQ(std::set<std::string>(plain.begin(), plain.end()), std::set<std::string>(ranked.begin(), ranked.end()));
+    ASSERT_GE(ranked.size(), 3u);
+    EXPECT_EQ(plain.back(), "lang01.htm") << "the collection's order puts it last";
+    EXPECT_EQ(ranked.front(), "lang01.htm");
+    const auto at = [](const std::vector<std::string> &list, const char *name) {
+        return std::find(list.begin(), list.end(), name) - list.begin();
+    };
+    EXPECT_GT(at(ranked, "hist01.htm"), at(ranked, "ogl_hum.htm")) << "one word after both";
+}
+
+TEST_F(SearchWindowUi, wordForms_keptWithTheOtherValues) {
+    TReader reader;
+    reader.FormsByDefault = true;
+    reader.Collection->Options.StartLastWin = true;
+    {
+        ui::TFormSearch w(*reader.Collection, reader.Settings, reader.Hooks());
+        w.WordFormsBox->click();
+        w.OrderRankedRadio->click();
+    }
+    ui::TFormSearch w(*reader.Collection, reader.Settings, reader.Hooks());
+    EXPECT_FALSE(w.WordFormsBox->isChecked()) << "the kept value wins over the default";
+    EXPECT_TRUE(w.OrderRankedRadio->isChecked());
+    EXPECT_FALSE(w.OrderPlainRadio->isChecked());
+}
+
+TEST_F(SearchWindowUi, activeTextWithForms_enterWalksEveryForm_theCurrentHitInAColourOfItsOwn_windowMovesOff) {
+    TReader reader;
+    reader.FormsByDefault = true;
+    reader.MakeViewer();
+    ASSERT_TRUE(reader.Viewer->LoadFile("Works\\hist01.htm"));
+    ui::TFormSearch w(*reader.Collection, reader.Settings, reader.Hooks());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.ScopeActiveText->click();
+    Type(w, "реформами");
+    const core::TMark mark{reader.Collection->Options.FindTextSelection, reader.Collection->Options.FindBackSelection};
+    const QColor current = platform::FromWindowsColor(core::CurrentHitMark(mark).BackColor);
+    ASSERT_NE(current, platform::FromWindowsColor(mark.BackColor));
+    std::set<QString> seen;
+    int steps = 0;
+    for (; steps < 100; ++steps) {
+        // The window first sits right on the text it walks.
+        const QPoint viewerTop = reader.Viewer->mapToGlobal(QPoint(0, 0));
+        w.move(viewerTop);
+        QTest::keyClick(w.QueryEdit, Qt::Key_Return);
+        if (!ListLines(w).isEmpty())
+            break;
+        const QList<QTextEdit::ExtraSelection> hits = reader.Viewer->extraSelections();
+        ASSERT_EQ(hits.size(), 1) << "step " << steps;
+        EXPECT_EQ(hits[0].format.background().color(), current);
+        const QString word = hits[0].cursor.selectedText().toLower();
+        seen.insert(word);
+        const QRect hit = reader.Viewer->CurrentHitRect();
+        ASSERT_FALSE(hit.isEmpty());
+        const QRect global(reader.Viewer->viewport()->mapToGlobal(hit.topLeft()), hit.size());
+        EXPECT_TRUE(reader.Viewer->viewport()->rect().intersects(hit)) << "the hit is scrolled into view";
+        EXPECT_FALSE(w.frameGeometry().intersects(global)) << "step " << steps << ": the window covers the hit";
+    }
+    EXPECT_EQ(seen, (std::set<QString>{U("реформа"), U("реформы"), U("реформ")}))
+        << "every form, and no other word («реформатор»)";
+    EXPECT_EQ(steps, 8) << "2 + 5 + 2 in the page, less the title tag's «Реформы», which is not shown";
+    EXPECT_TRUE(reader.Viewer->extraSelections().isEmpty()) << "past the end no hit is current";
 }
 
 TEST_F(SearchWindowUi, stopDuringALongSearch_endsItAtOnce_andListsNothing) {

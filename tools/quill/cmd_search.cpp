@@ -4,7 +4,6 @@
 #include "core/layout/layout_fields.h"
 #include "core/layout/read_struct.h"
 #include "core/search/find_class.h"
-#include "core/search/make_find.h"
 #include "core/search/word_split.h"
 #include "core/text/codepage.h"
 
@@ -32,17 +31,21 @@ private:
 
 } // namespace
 
-// quill search [--all-words | --phrase] [--whole-word] [--match-case] [--contents SECTION_NUMBER] PROGRAM_DIR QUERY
-// Runs the reader's search engine over the collection's index pair, or over the captions of one
+// quill search [--all-words | --phrase] [--whole-word] [--match-case] [--forms] [--rank]
+//              [--contents SECTION_NUMBER] PROGRAM_DIR QUERY
+// Runs the reader's search request over the collection's index pair, or over the captions of one
 // section's contents, and prints each hit as reference TAB title (UTF-8), in hit order. --phrase
 // runs the reader's phrase search: texts holding every word are read as the viewer shows them and
 // kept when the whole query stands in them (their titles are then the documents' own); contents
-// captions are kept when they hold the whole query.
+// captions are kept when they hold the whole query. --forms finds every form of each word (the
+// search window's "Все формы слова"), --rank lists in the order "по совпадениям".
 int CmdSearch(const TArgs &args) {
     int mode = core::kAnyWord;
     bool phrase = false;
     bool wholeWord = false;
     bool matchCase = false;
+    bool forms = false;
+    bool rank = false;
     std::optional<int32_t> section;
     std::vector<std::string> positional;
     bool options = true;
@@ -58,6 +61,10 @@ int CmdSearch(const TArgs &args) {
             wholeWord = true;
         } else if (options && a == "--match-case") {
             matchCase = true;
+        } else if (options && a == "--forms") {
+            forms = true;
+        } else if (options && a == "--rank") {
+            rank = true;
         } else if (options && a == "--contents" && i + 1 < args.size()) {
             section = core::ParseInt32(args[++i]);
             if (!section)
@@ -92,25 +99,23 @@ int CmdSearch(const TArgs &args) {
                 return Fail("no contents section has number " + std::to_string(*section));
             entries = core::ReadContentsList(*collection, found->ListFile);
         }
-        if (phrase) {
-            TToolFindHost host(messages);
-            core::TFindClass request(*collection, host);
-            request.Query = query;
-            request.MatchCase = matchCase;
-            request.WholeWord = wholeWord;
-            request.ContentsTree = &entries;
+        TToolFindHost host(messages);
+        core::TFindClass request(*collection, host);
+        request.Query = query;
+        request.MatchAll = mode == core::kAllWords;
+        request.MatchCase = matchCase;
+        request.WholeWord = wholeWord;
+        request.Forms = forms;
+        request.Rank = rank;
+        request.ContentsTree = &entries;
+        if (phrase)
             request.PhraseSearch(!section);
-            refs = std::move(request.ResultRefs);
-            titles = std::move(request.ResultTitles);
-        } else {
-            core::TMakeFind engine(*collection);
-            engine.Messages = &messages;
-            if (section)
-                engine.SearchContents(entries, query, refs, titles, mode, wholeWord, matchCase);
-            else
-                engine.SearchIndex(core::CollectionIndexPair(*collection), query, refs, titles, mode, wholeWord,
-                                   matchCase);
-        }
+        else if (section)
+            request.WordSearchContents();
+        else
+            request.WordSearchTexts();
+        refs = std::move(request.ResultRefs);
+        titles = std::move(request.ResultTitles);
     } catch (const core::IsNoGoodWords &) {
         std::cerr << TStderrMessages::ForTerminal(core::ShortWordsWarning()) << "\n";
         return 2;

@@ -31,9 +31,12 @@ const TCommand kCommands[] = {
      CmdRecode},
     {"index", "[--out DIR] PROGRAM_DIR",
      "build the collection's keyword and file indexes into its collection folder (under DIR when given)", CmdIndex},
-    {"search", "[--all-words | --phrase] [--whole-word] [--match-case] [--contents SECTION_NUMBER] PROGRAM_DIR QUERY",
+    {"search",
+     "[--all-words | --phrase] [--whole-word] [--match-case] [--forms] [--rank] [--contents SECTION_NUMBER] "
+     "PROGRAM_DIR QUERY",
      "search the collection's texts through its indexes, or one section's contents, for any or all words or the "
-     "whole phrase; prints reference TAB title",
+     "whole phrase; --forms finds every form of each word, --rank lists the hits holding more words first; prints "
+     "reference TAB title",
      CmdSearch},
     {"comments", "PROGRAM_DIR [--work DIR]",
      "list the comments of the work folder (the layout's, or DIR): base TAB number TAB position TAB text", CmdComments},

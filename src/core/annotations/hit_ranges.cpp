@@ -1,6 +1,7 @@
 #include "core/annotations/hit_ranges.h"
 
 #include "core/annotations/comment_mark.h"
+#include "core/search/forms_find.h"
 #include "core/text/codepage.h"
 #include "core/viewer/find_rule.h"
 #include "core/viewer/html_source.h"
@@ -11,7 +12,7 @@
 namespace core {
 
 THitRanges FindHitRanges(std::string_view source, std::u16string_view displayed, const std::vector<std::string> &words,
-                         bool matchCase, bool wholeWord, const THitProgress &progress) {
+                         bool matchCase, bool wholeWord, const THitProgress &progress, bool forms) {
     THitRanges out;
     const TSourceMap map(source, displayed);
     std::vector<size_t> marks;
@@ -25,8 +26,9 @@ THitRanges FindHitRanges(std::string_view source, std::u16string_view displayed,
         ++done;
         if (word.empty() || !seen.insert(matchCase ? word : Cp1251UpperCase(word)).second)
             continue;
+        TFormsQuery query(forms ? std::string_view(word) : std::string_view());
         for (size_t from = 0;;) {
-            const TFindHit hit = find.Find(word, from, wholeWord, matchCase);
+            const TFindHit hit = forms ? query.Find(find, from) : find.Find(word, from, wholeWord, matchCase);
             if (hit.Start < 0)
                 break;
             if (progress && !progress(done, words.size())) {

@@ -27,8 +27,10 @@ using THitProgress = std::function<bool(size_t done, size_t total)>;
 // document text (displayed_text.h) with blocks as the only lines. words: Windows-1251; an empty
 // one and a repeat (without matchCase: a repeat in other letter case) find nothing more. A hit
 // covers its first character's source up to its last character's (a whole entity is not taken
-// in; a UTF-8 character is). A hit whose ends have no source is left out.
+// in; a UTF-8 character is). A hit whose ends have no source is left out. With forms, each word
+// finds its forms (core/search/forms_find.h; a word may be a phrase); case and whole word then do
+// not count.
 THitRanges FindHitRanges(std::string_view source, std::u16string_view displayed, const std::vector<std::string> &words,
-                         bool matchCase, bool wholeWord, const THitProgress &progress = {});
+                         bool matchCase, bool wholeWord, const THitProgress &progress = {}, bool forms = false);
 
 } // namespace core

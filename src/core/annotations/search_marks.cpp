@@ -55,6 +55,25 @@ std::string HtmlColor(uint32_t colour) {
     return text;
 }
 
+TMark CurrentHitMark(const TMark &marks) {
+    const auto farFrom = [](uint32_t a, uint32_t b) {
+        if (b == kNoColor)
+            return true;
+        int most = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+            most = std::max(most, d < 0 ? -d : d);
+        }
+        return most > 96;
+    };
+    // Orange, then yellow, then blue, as 0x00BBGGRR with the text colour that reads on each.
+    const TMark choices[] = {{0x000000, 0x0096FF}, {0x000000, 0x00FFFF}, {0xFFFFFF, 0xC8501E}};
+    for (const TMark &c : choices)
+        if (farFrom(c.BackColor, marks.BackColor) && farFrom(c.BackColor, marks.TextColor))
+            return c;
+    return choices[2];
+}
+
 TMarkTags MarkTags(const TMark &mark) {
     TMarkTags tags;
     if (mark.TextColor != kNoColor) {

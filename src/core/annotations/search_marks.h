@@ -32,6 +32,10 @@ struct TMark {
 // "#RRGGBB" of the colour's low three bytes (blue, green, red from the top), upper-case.
 std::string HtmlColor(uint32_t colour);
 
+// The colours of the hit that a walk through the text stopped at: a background that stands apart
+// from both colours of the marks of the other hits, and a text colour readable on it.
+TMark CurrentHitMark(const TMark &marks);
+
 struct TMarkTags {
     std::string Opening; // <font color="C"> then <span style="background-color:C">, each when set
     std::string Closing; // </span> then </font>, each when set

@@ -4,7 +4,9 @@
 #include "core/archive/fileinput.h"
 #include "core/collection/collection.h"
 #include "core/common/messages.h"
+#include "core/search/forms_find.h"
 #include "core/search/make_find.h"
+#include "core/search/relevance.h"
 #include "core/search/word_split.h"
 #include "core/text/codepage.h"
 #include "core/viewer/find_rule.h"
@@ -54,10 +56,19 @@ void TFindClass::Stop() {
         Engine->StopRequested = true;
 }
 
+void TFindClass::OrderHits(std::vector<int> &wordCounts) {
+    if (!Rank)
+        return;
+    OrderByRelevance(ResultRefs, ResultTitles, wordCounts, SplitWords(Query, false), {Forms, WholeWord, MatchCase});
+}
+
 bool TFindClass::WordSearchTexts() {
     TMakeFind engine(m_collection);
     ResultRefs.clear();
     ResultTitles.clear();
+    std::vector<int> wordCounts;
+    engine.Forms = Forms;
+    engine.WordCounts = Rank ? &wordCounts : nullptr;
     engine.OnIdle = [this] { m_host.ProcessEvents(); };
     engine.IdleClock = IdleClock;
     engine.IdleIntervalMs = IdleIntervalMs;
@@ -74,6 +85,7 @@ bool TFindClass::WordSearchTexts() {
         throw;
     }
     Engine = nullptr;
+    OrderHits(wordCounts);
     const bool found = !ResultRefs.empty();
     m_host.SetSearchRunning(!engine.StopRequested);
     return found;
@@ -83,6 +95,9 @@ bool TFindClass::WordSearchContents() {
     TMakeFind engine(m_collection);
     ResultRefs.clear();
     ResultTitles.clear();
+    std::vector<int> wordCounts;
+    engine.Forms = Forms;
+    engine.WordCounts = Rank ? &wordCounts : nullptr;
     engine.Progress = m_host.Progress();
     engine.Messages = m_host.Messages();
     Engine = &engine;
@@ -95,6 +110,7 @@ bool TFindClass::WordSearchContents() {
         throw;
     }
     Engine = nullptr;
+    OrderHits(wordCounts);
     const bool found = !ResultRefs.empty();
     m_host.SetSearchRunning(!engine.StopRequested);
     return found;
@@ -141,6 +157,7 @@ bool TFindClass::PhraseSearch(bool inTexts) {
     candidates.Query = Query;
     candidates.MatchAll = true;
     candidates.Cyclic = false;
+    candidates.Forms = Forms;
     candidates.IdleClock = IdleClock;
     candidates.IdleIntervalMs = IdleIntervalMs;
     TProgressSink *bar = m_host.Progress();
@@ -148,13 +165,23 @@ bool TFindClass::PhraseSearch(bool inTexts) {
     if (!inTexts) {
         candidates.WordSearchContents();
         const std::string query = MatchCase ? Query : Cp1251LowerCase(Query);
+        TFormsQuery forms(Forms ? std::string_view(Query) : std::string_view());
         for (size_t i = 0; i < candidates.ResultRefs.size(); ++i) {
             const std::string &title = candidates.ResultTitles[i];
-            if ((MatchCase ? title : Cp1251LowerCase(title)).find(query) == std::string::npos)
+            if (Forms) {
+                std::u16string caption;
+                for (const char c : title)
+                    caption += static_cast<char16_t>(Cp1251ToUnicode(static_cast<unsigned char>(c)));
+                if (forms.Find(TFindText(caption, {}), 0).Start < 0)
+                    continue;
+            } else if ((MatchCase ? title : Cp1251LowerCase(title)).find(query) == std::string::npos) {
                 continue;
+            }
             ResultRefs.push_back(candidates.ResultRefs[i]);
             ResultTitles.push_back(title);
         }
+        std::vector<int> wordCounts;
+        OrderHits(wordCounts);
         m_host.SetSearchRunning(m_host.StopEnabled());
         if (bar)
             bar->SetVisible(false);
@@ -175,7 +202,10 @@ bool TFindClass::PhraseSearch(bool inTexts) {
     std::vector<std::string> found = std::move(ResultRefs);
     ResultRefs.clear();
     ResultTitles.clear();
-    return PhraseCandidates(found);
+    const bool any = PhraseCandidates(found);
+    std::vector<int> wordCounts;
+    OrderHits(wordCounts);
+    return any;
 }
 
 bool TFindClass::PhraseCandidates(const std::vector<std::string> &candidates) {
@@ -190,6 +220,7 @@ bool TFindClass::PhraseCandidates(const std::vector<std::string> &candidates) {
         bar->SetVisible(count >= kPhraseBarFrom);
     }
     m_sheets.clear();
+    TFormsQuery forms(Forms ? std::string_view(Query) : std::string_view());
     for (size_t i = 0; i < count; ++i) {
         if (!m_host.SearchRunning())
             break;
@@ -203,7 +234,9 @@ bool TFindClass::PhraseCandidates(const std::vector<std::string> &candidates) {
             continue;
         // A text that cannot be read is passed over; the others are still searched.
         const std::optional<TFindPage> page = ReadPage(m_collection.CollectionFolder + FileNamePart(ref));
-        if (page && page->Text.Find(Query, 0, WholeWord, MatchCase).Start >= 0) {
+        const bool holds = page && (Forms ? forms.Find(page->Text, 0).Start >= 0
+                                          : page->Text.Find(Query, 0, WholeWord, MatchCase).Start >= 0);
+        if (holds) {
             ResultRefs.push_back(ref);
             ResultTitles.push_back(page->Title);
         }
@@ -220,10 +253,11 @@ bool TFindClass::PhraseCandidates(const std::vector<std::string> &candidates) {
 
 // Finds the words from `from` on; a word without a hit hands over to the next, which is searched
 // from the start of the text.
-bool TFindClass::Walk(TFindTarget &target, TFindTextState &state, int from) const {
+bool TFindClass::Walk(TFindTarget &target, TFindTextState &state, int from, bool forms) const {
     const int words = static_cast<int>(state.QueryWords.size());
     for (int i = from; i < words; ++i) {
-        if (target.Find(state.QueryWords[static_cast<size_t>(i)], WholeWord, MatchCase)) {
+        const std::string &word = state.QueryWords[static_cast<size_t>(i)];
+        if (forms ? target.FindForms(word) : target.Find(word, WholeWord, MatchCase)) {
             state.FindWordIndex = i;
             return true;
         }
@@ -235,7 +269,8 @@ bool TFindClass::Walk(TFindTarget &target, TFindTextState &state, int from) cons
     return false;
 }
 
-void TFindClass::FollowUp(TFindTarget &target, TFindTextState &state) const {
+void TFindClass::FollowUp(TFindTarget &target, TFindTextState &state, bool found) const {
+    target.ShowCurrentHit(found);
     // The marks show the hits; the selection would hide the current one's colours.
     target.SetSelLength(0);
     target.FollowScrollBar();
@@ -259,7 +294,10 @@ TFindOutcome TFindClass::FindInText(TFindTarget &target, TFindTextState &state, 
         if (state.QueryChanged) {
             state.QueryChanged = false;
             state.FindState = kFindStart;
-            target.HighlightHits(state.QueryWords, MatchCase, WholeWord);
+            if (Forms)
+                target.HighlightForms(state.QueryWords);
+            else
+                target.HighlightHits(state.QueryWords, MatchCase, WholeWord);
         }
         if (target.StopMarking())
             return TFindOutcome::Interrupted;
@@ -267,12 +305,12 @@ TFindOutcome TFindClass::FindInText(TFindTarget &target, TFindTextState &state, 
     }
 
     TFindOutcome outcome = TFindOutcome::Hit;
-    if (!Walk(target, state, std::max(0, from))) {
+    if (!Walk(target, state, std::max(0, from), Forms)) {
         bool found = false;
         if (cyclic) {
             state.FindWordIndex = 0;
             target.SetSelStart(0);
-            found = Walk(target, state, 0);
+            found = Walk(target, state, 0, Forms);
         }
         if (!found) {
             if (TMessageSink *messages = m_host.Messages())
@@ -284,17 +322,22 @@ TFindOutcome TFindClass::FindInText(TFindTarget &target, TFindTextState &state, 
             target.SetSelStart(0);
         }
     }
-    FollowUp(target, state);
+    FollowUp(target, state, outcome == TFindOutcome::Hit);
     state.FindState = state.FindState == kFindFinished ? kFindStart : kFindContinue;
     return outcome;
 }
 
-void TFindClass::ShowHitsInText(TFindTarget &target, TFindTextState &state, int line, bool matchCase, bool wholeWord) {
+void TFindClass::ShowHitsInText(TFindTarget &target, TFindTextState &state, int line, bool matchCase, bool wholeWord,
+                                bool forms) {
     target.SetStopMarking(false);
     if (state.FindState == kFindStart || state.FindState == kFindContinue)
         target.SetHitsShown(false);
-    if (!target.HitsShown() || state.QueryChanged)
-        target.HighlightHits(state.QueryWords, matchCase, wholeWord);
+    if (!target.HitsShown() || state.QueryChanged) {
+        if (forms)
+            target.HighlightForms(state.QueryWords);
+        else
+            target.HighlightHits(state.QueryWords, matchCase, wholeWord);
+    }
     if (target.StopMarking())
         return;
     int from = 0;
@@ -305,13 +348,14 @@ void TFindClass::ShowHitsInText(TFindTarget &target, TFindTextState &state, int 
         state.FindWordIndex = 0;
         target.SetCaret(0);
     }
-    if (!Walk(target, state, from)) {
+    bool found = Walk(target, state, from, forms);
+    if (!found) {
         // Past the last hit: round again from the top, without a word.
         state.FindWordIndex = 0;
         target.SetSelStart(0);
-        Walk(target, state, 0);
+        found = Walk(target, state, 0, forms);
     }
-    FollowUp(target, state);
+    FollowUp(target, state, found);
 }
 
 } // namespace core

@@ -73,6 +73,15 @@ public:
     // Removes the marks of earlier hits; true when there were some.
     virtual bool ClearHighlights() = 0;
     virtual void HighlightHits(const std::vector<std::string> &words, bool matchCase, bool wholeWord) = 0;
+
+    // The find by word forms (core/search/forms_find.h) from the caret, otherwise as Find. A target
+    // that has none finds whole words without regard to case.
+    virtual bool FindForms(const std::string &what) { return Find(what, true, false); }
+    // Marks every hit of the words' forms; a target that cannot marks whole words without case.
+    virtual void HighlightForms(const std::vector<std::string> &words) { HighlightHits(words, false, true); }
+    // The walk stopped at the hit that is selected now (found), or at none: the target shows that
+    // hit in a colour of its own until the next step.
+    virtual void ShowCurrentHit(bool found) { (void)found; }
 };
 
 // FindState values.
@@ -115,6 +124,11 @@ public:
     bool MatchCase = false;
     bool WholeWord = false;
     bool Cyclic = false;
+    // Word forms (word_forms.h): every search matches each query word's forms; case and whole word
+    // do not count then.
+    bool Forms = false;
+    // The hits of the texts and of the contents in the order of relevance.h.
+    bool Rank = false;
     int Scope = kScopeAllTexts;
     std::string Query;
     const TContentsEntries *ContentsTree = nullptr;
@@ -140,12 +154,15 @@ public:
     // One step of the find in the active text. anyWord: the query's words are found one after
     // another; otherwise the whole query. cyclic: the cyclic search box.
     TFindOutcome FindInText(TFindTarget &target, TFindTextState &state, bool anyWord, bool cyclic);
-    // Marks and finds the query words in the text just opened from the result line `line`.
-    void ShowHitsInText(TFindTarget &target, TFindTextState &state, int line, bool matchCase, bool wholeWord);
+    // Marks and finds the query words in the text just opened from the result line `line`; with
+    // forms, their forms.
+    void ShowHitsInText(TFindTarget &target, TFindTextState &state, int line, bool matchCase, bool wholeWord,
+                        bool forms = false);
 
 private:
-    bool Walk(TFindTarget &target, TFindTextState &state, int from) const;
-    void FollowUp(TFindTarget &target, TFindTextState &state) const;
+    bool Walk(TFindTarget &target, TFindTextState &state, int from, bool forms) const;
+    void FollowUp(TFindTarget &target, TFindTextState &state, bool found) const;
+    void OrderHits(std::vector<int> &wordCounts);
     // A candidate as the viewer's find sees it: its title, and its text with the pictures of
     // comment marks passed over.
     struct TFindPage {

@@ -6,6 +6,8 @@
 #include "core/common/messages.h"
 #include "core/layout/layout_fields.h"
 #include "core/search/index_cache.h"
+#include "core/search/stem_table.h"
+#include "core/search/word_forms.h"
 #include "core/search/word_matcher.h"
 #include "core/search/word_split.h"
 
@@ -133,6 +135,12 @@ struct TMakeFind::TScratch {
     std::vector<bool> wantedLines;              // by file index line number
     std::vector<size_t> lineEnds;               // keyword index: stream position after each line
     std::vector<std::vector<TKeywordHit>> hits; // per query word, in line order
+    // For WordCounts: the keyword index of the last keyword phase and its number of query words;
+    // by text number, the words that name it and the last word that counted it.
+    std::shared_ptr<const TMemoryStream> keywordIndex;
+    size_t words = 0;
+    std::vector<uint16_t> wordCounts;
+    std::vector<uint32_t> countedBy;
 };
 
 namespace {
@@ -318,6 +326,8 @@ bool TMakeFind::SearchIndex(const std::vector<std::string> &pairs, std::string_v
             PairProgress->SetVisible(false);
         if (Progress)
             Progress->SetVisible(false);
+        // The index's memory goes back to the cache for its next read.
+        m_scratch->keywordIndex.reset();
     }};
     if (IdleClock) {
         // The interface gets its first turn one interval after the search began.
@@ -382,14 +392,18 @@ bool TMakeFind::KeywordPhase(const std::string &path, std::string_view query, in
         Progress->SetVisible(true);
     }
 
-    std::vector<TWordMatcher> matchers;
-    matchers.reserve(words.size());
-    for (const auto &word : words)
-        matchers.emplace_back(word, wholeWord, matchCase);
     if (s.collected.size() < words.size())
         s.collected.resize(words.size());
     if (s.hits.size() < words.size())
         s.hits.resize(words.size());
+    s.keywordIndex = index;
+    s.words = words.size();
+    if (Forms)
+        return FormsKeywordPhase(index, words, mode);
+    std::vector<TWordMatcher> matchers;
+    matchers.reserve(words.size());
+    for (const auto &word : words)
+        matchers.emplace_back(word, wholeWord, matchCase);
     if (IdleClock)
         return PacedKeywordPhase(bytes, words.size(), matchers, mode);
     StartKeywordScan(words.size(), s);
@@ -471,6 +485,71 @@ bool TMakeFind::PacedKeywordPhase(std::string_view bytes, size_t words, const st
     }
     JoinNumbers();
     return result;
+}
+
+bool TMakeFind::FormsKeywordPhase(const std::shared_ptr<const TMemoryStream> &index,
+                                  const std::vector<std::string> &words, int mode) {
+    TScratch &s = *m_scratch;
+    const std::string_view bytes = index->Bytes();
+    const std::shared_ptr<const TStemTable> table = m_collection.State<TStemTableCache>().For(index, bytes, [this] {
+        PacedIdle();
+        return !StopRequested;
+    });
+    s.numberSet.clear();
+    bool result = false;
+    if (table && !StopRequested) {
+        TWordForms forms;
+        for (size_t j = 0; j < words.size(); ++j) {
+            std::vector<TKeywordHit> &hits = s.hits[j];
+            hits.clear();
+            for (const std::string &key : forms.Keys(words[j]))
+                for (const TKeywordLine &line : table->Lines(key))
+                    hits.push_back({line.Line, line.From, line.To});
+            // A line that holds two of the word's keys counts once, and the lines go in their order.
+            std::sort(hits.begin(), hits.end(),
+                      [](const TKeywordHit &a, const TKeywordHit &b) { return a.Line < b.Line; });
+            hits.erase(std::unique(hits.begin(), hits.end(),
+                                   [](const TKeywordHit &a, const TKeywordHit &b) { return a.Line == b.Line; }),
+                       hits.end());
+        }
+        if (Progress)
+            Progress->SetPosition(ClampInt(words.size() * uint64_t(bytes.size()) / kProgressStep));
+        bool indexed = false;
+        for (size_t j = 0; j < words.size(); ++j)
+            if (!CombineWord(bytes, j, SIZE_MAX, mode, indexed, result))
+                break;
+    }
+    JoinNumbers();
+    return result;
+}
+
+void TMakeFind::CountWords(size_t lines) {
+    TScratch &s = *m_scratch;
+    s.wordCounts.assign(lines + 1, 0);
+    s.countedBy.assign(lines + 1, 0);
+    if (!s.keywordIndex)
+        return;
+    const std::string_view bytes = s.keywordIndex->Bytes();
+    for (size_t j = 0; j < s.words && j < s.hits.size(); ++j) {
+        for (const TKeywordHit &h : s.hits[j]) {
+            size_t n = 0;
+            bool digits = false;
+            for (size_t i = h.From; i <= h.To; ++i) {
+                const char c = i < h.To ? bytes[i] : ':';
+                if (c >= '0' && c <= '9') {
+                    n = n > lines ? n : n * 10 + static_cast<size_t>(c - '0');
+                    digits = true;
+                } else if (c == ':') {
+                    if (digits && n >= 1 && n <= lines && s.countedBy[n] != j + 1) {
+                        s.countedBy[n] = static_cast<uint32_t>(j + 1);
+                        ++s.wordCounts[n];
+                    }
+                    n = 0;
+                    digits = false;
+                }
+            }
+        }
+    }
 }
 
 // Adds the number lists of word j's keyword lines before line `reached` to the number set; false
@@ -597,6 +676,9 @@ bool TMakeFind::FilePhase(const std::string &path, std::vector<std::string> &res
         }
     }
 
+    if (WordCounts)
+        CountWords(lines);
+
     TLineCursor cursor(bytes);
     std::string_view line;
     size_t lineNumber = 0;
@@ -611,6 +693,8 @@ bool TMakeFind::FilePhase(const std::string &path, std::vector<std::string> &res
             if (!s.pieces.empty()) {
                 resultRefs.emplace_back(s.pieces[0]);
                 resultTitles.emplace_back(s.pieces.size() > 1 ? s.pieces[1] : s.pieces[0]);
+                if (WordCounts)
+                    WordCounts->push_back(s.wordCounts[lineNumber]);
             }
         } else if (badNumber) {
             throw TAbandonPair{};
@@ -624,9 +708,20 @@ bool TMakeFind::SearchContents(const TContentsEntries &entries, std::string_view
                                bool wholeWord, bool matchCase) {
     const std::vector<std::string> words = SplitWords(query, true);
     std::vector<TWordMatcher> matchers;
-    matchers.reserve(words.size());
-    for (const auto &word : words)
-        matchers.emplace_back(word, wholeWord, matchCase);
+    TWordForms forms;
+    std::vector<TFormsMatcher> formsMatchers;
+    if (Forms) {
+        formsMatchers.reserve(words.size());
+        for (const auto &word : words)
+            formsMatchers.emplace_back(word, forms);
+    } else {
+        matchers.reserve(words.size());
+        for (const auto &word : words)
+            matchers.emplace_back(word, wholeWord, matchCase);
+    }
+    const auto wordMatches = [&](size_t j, const std::string &candidate) {
+        return Forms ? formsMatchers[j].Matches(candidate) : matchers[j].Matches(candidate);
+    };
 
     const TScopeExit hide{[this] {
         if (Progress)
@@ -652,9 +747,9 @@ bool TMakeFind::SearchContents(const TContentsEntries &entries, std::string_view
         if (!captionWords.empty()) {
             const bool all = mode == kAllWords;
             matched = all;
-            for (const auto &matcher : matchers) {
+            for (size_t j = 0; j < words.size(); ++j) {
                 const bool any = std::any_of(captionWords.begin(), captionWords.end(),
-                                             [&](const std::string &w) { return matcher.Matches(w); });
+                                             [&](const std::string &w) { return wordMatches(j, w); });
                 if (any != all) {
                     matched = any;
                     break;
@@ -664,6 +759,13 @@ bool TMakeFind::SearchContents(const TContentsEntries &entries, std::string_view
         if (matched) {
             resultRefs.push_back("index=" + std::to_string(i) + "=" + entry.Path);
             resultTitles.push_back(entry.Caption);
+            if (WordCounts) {
+                int held = 0;
+                for (size_t j = 0; j < words.size(); ++j)
+                    held += std::any_of(captionWords.begin(), captionWords.end(),
+                                        [&](const std::string &w) { return wordMatches(j, w); });
+                WordCounts->push_back(held);
+            }
             found = true;
         }
     }

@@ -23,6 +23,7 @@ namespace core {
 
 class TCollection;
 class TIndexCache;
+class TMemoryStream;
 class TWordMatcher;
 
 // CollectionFolder + CollectionCode + "_keywords.idx", and the same with "_files.idx".
@@ -70,6 +71,13 @@ public:
     TProgressSink *PairProgress = nullptr;
     // Warnings about the index files; may be null.
     TMessageSink *Messages = nullptr;
+    // Word forms: each query word matches the keywords and caption words that are forms of it
+    // (word_forms.h); whole word and match case then do not count. The keyword index is keyed once
+    // per run (the collection's TStemTableCache).
+    bool Forms = false;
+    // When given, gets one number per hit appended, parallel to resultRefs: how many of the query's
+    // words the text or caption holds.
+    std::vector<int> *WordCounts = nullptr;
 
     // pairs: keyword index, file index, keyword index, file index, ... (program paths). Appends each
     // hit's file name to resultRefs and its title to resultTitles, in file index order, each text at
@@ -93,6 +101,10 @@ private:
     bool FilePhase(const std::string &path, std::vector<std::string> &resultRefs,
                    std::vector<std::string> &resultTitles);
     bool PacedKeywordPhase(std::string_view bytes, size_t words, const std::vector<TWordMatcher> &matchers, int mode);
+    bool FormsKeywordPhase(const std::shared_ptr<const TMemoryStream> &index, const std::vector<std::string> &words,
+                           int mode);
+    // How many words' keyword lines name each text, for WordCounts.
+    void CountWords(size_t lines);
     bool CombineWord(std::string_view bytes, size_t word, size_t reached, int mode, bool &indexed, bool &result);
     void JoinNumbers();
     void Warn(const std::string &text);

@@ -5,6 +5,10 @@
 #include "core/layout/layout_fields.h"
 #include "core/search/word_split.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <span>
+
 namespace core {
 namespace {
 
@@ -34,6 +38,45 @@ bool HasMixedScripts(std::string_view text) {
             return true;
     }
     return false;
+}
+
+std::pair<int, int> PlaceClearOf(const TScreenBox &window, const TScreenBox &hit, const TScreenBox &screen) {
+    constexpr int kMargin = 8;
+    const int hitLeft = hit.Left - kMargin, hitTop = hit.Top - kMargin;
+    const int hitRight = hit.Left + hit.Width + kMargin, hitBottom = hit.Top + hit.Height + kMargin;
+    const auto covers = [&](int left, int top) {
+        return left < hitRight && left + window.Width > hitLeft && top < hitBottom && top + window.Height > hitTop;
+    };
+    const auto onScreen = [&](int left, int top) {
+        return left >= screen.Left && top >= screen.Top && left + window.Width <= screen.Left + screen.Width &&
+               top + window.Height <= screen.Top + screen.Height;
+    };
+    if (!covers(window.Left, window.Top))
+        return {window.Left, window.Top};
+    // Across the hit first, keeping the other coordinate (on the screen); then to the side.
+    const int left =
+        std::clamp(window.Left, screen.Left, std::max(screen.Left, screen.Left + screen.Width - window.Width));
+    const int top =
+        std::clamp(window.Top, screen.Top, std::max(screen.Top, screen.Top + screen.Height - window.Height));
+    const std::pair<int, int> vertical[] = {{left, hitTop - window.Height}, {left, hitBottom}};
+    const std::pair<int, int> sideways[] = {{hitLeft - window.Width, top}, {hitRight, top}};
+    using TChoices = std::span<const std::pair<int, int>>;
+    for (const TChoices choices : {TChoices(vertical), TChoices(sideways)}) {
+        std::optional<std::pair<int, int>> best;
+        int bestMove = 0;
+        for (const auto &[left, top] : choices) {
+            if (!onScreen(left, top))
+                continue;
+            const int move = std::abs(left - window.Left) + std::abs(top - window.Top);
+            if (!best || move < bestMove) {
+                best = {left, top};
+                bestMove = move;
+            }
+        }
+        if (best)
+            return *best;
+    }
+    return {window.Left, window.Top};
 }
 
 int SearchWindowReopenCount(const TGeneralOptions &options) {
@@ -184,6 +227,18 @@ void TSearchWindowModel::SetMode(TSearchMode mode) {
     AfterChange();
 }
 
+void TSearchWindowModel::SetWordForms(bool checked) {
+    m_controls.WordForms = checked;
+    m_controls.MatchCaseEnabled = !checked;
+    m_controls.WholeWordEnabled = !checked;
+    AfterChange();
+}
+
+void TSearchWindowModel::SetRankByMatches(bool ranked) {
+    m_controls.RankByMatches = ranked;
+    AfterChange();
+}
+
 void TSearchWindowModel::PanelRolled() {
     AfterChange();
 }
@@ -238,6 +293,8 @@ void TSearchWindowModel::RunSteps() {
     r.MatchCase = m_controls.MatchCase;
     r.WholeWord = m_controls.WholeWord;
     r.Cyclic = m_controls.Cyclic;
+    r.Forms = m_controls.WordForms;
+    r.Rank = m_controls.RankByMatches;
 
     std::string query = m_host.QueryText();
     if (const size_t lf = query.find('\n'); lf != std::string::npos)
@@ -353,7 +410,8 @@ void TSearchWindowModel::OpenResult(int line) {
     m_host.ControlsChanged();
     if (entry.Kind == kLineTextHit)
         if (TFindTarget *target = m_host.ActiveText())
-            m_request->ShowHitsInText(*target, m_find, line, m_controls.MatchCase, m_controls.WholeWord);
+            m_request->ShowHitsInText(*target, m_find, line, m_controls.MatchCase, m_controls.WholeWord,
+                                      m_controls.WordForms);
     m_find.FindState = line;
     m_find.QueryChanged = false;
     m_host.ProcessEvents();
@@ -399,6 +457,10 @@ TSearchPlace TSearchWindowModel::ReadSettings(const TSettingsStore &store, bool 
         SetScopeAllTexts(*v);
     if (const auto v = ReadFlag(store, "bAll"))
         SetScopeActiveText(*v);
+    if (const auto v = store.ReadBool("WordForms"))
+        SetWordForms(*v);
+    if (const auto v = store.ReadBool("RankHits"))
+        SetRankByMatches(*v);
     if (m_controls.ScopeActiveText)
         SetScopeActiveText(true);
     return place;
@@ -422,6 +484,8 @@ void TSearchWindowModel::WriteSettings(TSettingsStore &store, bool startLastWin,
     store.WriteBool("bDescT", m_controls.ScopeContents);
     store.WriteBool("bAllT", m_controls.ScopeAllTexts);
     store.WriteBool("bAll", m_controls.ScopeActiveText);
+    store.WriteBool("WordForms", m_controls.WordForms);
+    store.WriteBool("RankHits", m_controls.RankByMatches);
 }
 
 } // namespace core

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace core {
@@ -28,10 +29,16 @@ struct TSearchControls {
     bool ScopeActiveTextEnabled = true;
     bool MatchCase = false;
     bool WholeWord = false;
+    // Word forms leave case and whole word aside: their boxes are then disabled.
+    bool MatchCaseEnabled = true;
+    bool WholeWordEnabled = true;
     bool Cyclic = false;
     bool CyclicEnabled = false;
     TSearchMode Mode = TSearchMode::AnyWord;
     bool AllWordsEnabled = true;
+    // "Все формы слова", and the order "по совпадениям" instead of "по порядку".
+    bool WordForms = false;
+    bool RankByMatches = false;
     bool SearchEnabled = false;
     bool StopEnabled = false;
 
@@ -66,6 +73,21 @@ bool HasMixedScripts(std::string_view text);
 // How many times the start shows the search window, one after the other: once for every saved
 // window pair whose first value is 2, and only with StartLastWin.
 int SearchWindowReopenCount(const TGeneralOptions &options);
+
+// A rectangle on the screen, in pixels.
+struct TScreenBox {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    bool operator==(const TScreenBox &) const = default;
+};
+
+// Where the search window's top left corner goes so that the window leaves a hit on the text in
+// view: where it is when it covers no part of the hit (a margin around it counted); otherwise the
+// place nearest to where it is, above or below the hit, else left or right of it, that lies on the
+// screen; where it is when no place does.
+std::pair<int, int> PlaceClearOf(const TScreenBox &window, const TScreenBox &hit, const TScreenBox &screen);
 
 // The window's place as stored: what was read, nullopt where nothing could be.
 struct TSearchPlace {
@@ -128,6 +150,8 @@ public:
     void SetWholeWord(bool checked);
     void SetCyclic(bool checked);
     void SetMode(TSearchMode mode);
+    void SetWordForms(bool checked);
+    void SetRankByMatches(bool ranked);
     // The "Дополнительно" panel was rolled up or down.
     void PanelRolled();
 

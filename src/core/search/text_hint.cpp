@@ -1,6 +1,7 @@
 #include "core/search/text_hint.h"
 
 #include "core/archive/fileinput.h"
+#include "core/search/forms_find.h"
 #include "core/text/codepage.h"
 #include "core/viewer/displayed_text.h"
 #include "core/viewer/find_rule.h"
@@ -23,7 +24,7 @@ bool IsBreak(char16_t c) {
 } // namespace
 
 TTextHint TextHint(const TContentSource &files, const std::string &path, const std::vector<std::string> &words,
-                   bool matchCase, bool wholeWord) {
+                   bool matchCase, bool wholeWord, bool forms) {
     TTextHint hint;
     std::string html;
     try {
@@ -45,9 +46,20 @@ TTextHint TextHint(const TContentSource &files, const std::string &path, const s
     const std::u16string text = DisplayedPage(html, sheets).Text;
 
     int64_t first = -1;
+    const TFindText findText = forms ? TFindText(text, {}) : TFindText();
     for (const std::string &word : words) {
         if (word.empty())
             continue;
+        if (forms) {
+            TFormsQuery query(word);
+            for (TFindHit hit = query.Find(findText, 0); hit.Start >= 0;
+                 hit = query.Find(findText, static_cast<size_t>(hit.Start + hit.Length))) {
+                ++hint.Occurrences;
+                if (first < 0 || hit.Start < first)
+                    first = hit.Start;
+            }
+            continue;
+        }
         for (int64_t at = FindInDisplayedText(text, word, 0, wholeWord, matchCase); at >= 0;
              at = FindInDisplayedText(text, word, static_cast<size_t>(at) + word.size(), wholeWord, matchCase)) {
             ++hint.Occurrences;

@@ -18,8 +18,9 @@ struct TTextHint {
 inline constexpr size_t kHintSentenceMax = 240;
 
 // path: the text's program path. Each word counts its hits one after another, the next searched
-// from the end of the last.
+// from the end of the last. With forms, the hits of every form of each word (forms_find.h; a word
+// may be a phrase); case and whole word then do not count.
 TTextHint TextHint(const TContentSource &files, const std::string &path, const std::vector<std::string> &words,
-                   bool matchCase, bool wholeWord);
+                   bool matchCase, bool wholeWord, bool forms = false);
 
 } // namespace core

@@ -49,11 +49,14 @@ public:
     // position right behind the word's last letter. Any other position comes back as it is.
     size_t WordEnd(size_t pos) const;
 
-private:
-    // Index in m_text of the first character at or behind display position pos.
+    // The text without the passed-over characters, and the way between its indexes and display
+    // positions, for finds of other kinds.
+    std::u16string_view Chars() const { return m_text; }
+    // Index in Chars() of the first character at or behind display position pos.
     size_t Compact(size_t pos) const;
     size_t Display(size_t index) const { return m_display.empty() ? index : m_display[index]; }
 
+private:
     std::u16string m_text;
     std::vector<size_t> m_display; // display position of each character of m_text; empty: the same
 };

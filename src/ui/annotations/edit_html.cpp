@@ -634,6 +634,14 @@ bool TEditHTML::ClearHighlights() {
 }
 
 void TEditHTML::HighlightHits(const std::vector<std::string> &words, bool matchCase, bool wholeWord) {
+    Highlight(words, matchCase, wholeWord, false);
+}
+
+void TEditHTML::HighlightForms(const std::vector<std::string> &words) {
+    Highlight(words, false, true, true);
+}
+
+void TEditHTML::Highlight(const std::vector<std::string> &words, bool matchCase, bool wholeWord, bool forms) {
     if (!m_viewer || m_marking || !core::TakesAnnotations(m_currentFile))
         return;
     // The walk of a new search clears HitsShown while the old marks are still in Source: they go
@@ -666,14 +674,16 @@ void TEditHTML::HighlightHits(const std::vector<std::string> &words, bool matchC
         platform::THtmlDocument hidden(&m_group.Collection);
         hidden.LoadFromString(m_source);
         int64_t lastPump = ClockMs();
-        hits = core::FindHitRanges(m_source, hidden.DisplayedText(), words, matchCase, wholeWord,
-                                   [&](size_t done, size_t total) {
-                                       if (const int64_t now = ClockMs(); now - lastPump >= m_pumpIntervalMs) {
-                                           lastPump = now;
-                                           progress.Idle(done, total);
-                                       }
-                                       return !m_stopMarking;
-                                   });
+        hits = core::FindHitRanges(
+            m_source, hidden.DisplayedText(), words, matchCase, wholeWord,
+            [&](size_t done, size_t total) {
+                if (const int64_t now = ClockMs(); now - lastPump >= m_pumpIntervalMs) {
+                    lastPump = now;
+                    progress.Idle(done, total);
+                }
+                return !m_stopMarking;
+            },
+            forms);
     }
     if (hits.Stopped) {
         stopped();
@@ -698,7 +708,7 @@ void TEditHTML::HighlightHits(const std::vector<std::string> &words, bool matchC
     // The view goes to the first hit from the top.
     m_viewer->SetSelStart(0);
     for (const std::string &word : words)
-        if (!word.empty() && m_viewer->Find(word, wholeWord, matchCase))
+        if (!word.empty() && (forms ? m_viewer->FindForms(word) : m_viewer->Find(word, wholeWord, matchCase)))
             break;
     m_viewer->SetSelLength(0);
 }

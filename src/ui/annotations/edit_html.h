@@ -208,6 +208,8 @@ public:
 
     // Marks every hit of the words (Windows-1251) in the text, in the colours of the options.
     void HighlightHits(const std::vector<std::string> &words, bool matchCase, bool wholeWord);
+    // Marks every hit of the words' forms (core/search/forms_find.h; a word may be a phrase).
+    void HighlightForms(const std::vector<std::string> &words);
     // Takes the search marks out again; true when there were some.
     bool ClearHighlights();
     bool Marking() const { return m_marking; }
@@ -271,6 +273,7 @@ private:
     void RemoveComment(int p, int number);
     // Shows a change of the marks that core::AddCommentMark or RemoveCommentMark saved.
     void ShowSavedMarks(const core::TMarkSaved &saved);
+    void Highlight(const std::vector<std::string> &words, bool matchCase, bool wholeWord, bool forms);
 
     platform::THtmlViewer *m_viewer = nullptr;
     TMSeSkinButton *m_btnComm = nullptr;

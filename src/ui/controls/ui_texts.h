@@ -92,6 +92,22 @@ inline QString SearchAllWords() {
 inline QString SearchPhrase() {
     return QStringLiteral("Поиск фразы целиком");
 }
+inline QString SearchWordForms() {
+    return QStringLiteral("Все формы слова");
+}
+inline QString SearchOrderPlain() {
+    return QStringLiteral("по порядку");
+}
+inline QString SearchOrderRanked() {
+    return QStringLiteral("по совпадениям");
+}
+// What a screen reader says of the order buttons, which are short.
+inline QString SearchOrderPlainName() {
+    return QStringLiteral("Найденное по порядку");
+}
+inline QString SearchOrderRankedName() {
+    return QStringLiteral("Найденное по совпадениям");
+}
 // The hint of a text hit in the result list.
 inline QString HintCounting() {
     return QStringLiteral("Идёт подсчёт совпадений…");
@@ -101,6 +117,9 @@ inline QString HintNotRead() {
 }
 inline QString HintOccurrences(int count) {
     return QStringLiteral("Совпадений в тексте: ") + QString::number(count);
+}
+inline QString HintOccurrencesAllForms(int count) {
+    return QStringLiteral("Совпадений в тексте во всех формах: ") + QString::number(count);
 }
 inline QString HintSentence(const QString &sentence) {
     return QStringLiteral("«") + sentence + QStringLiteral("»");

@@ -282,6 +282,11 @@ TSearchHooks TFormMain::SearchHooks() {
         if (TEditHTML *e = editor())
             e->HighlightHits(words, matchCase, wholeWord);
     };
+    h.MarkForms = [editor](const std::vector<std::string> &words) {
+        if (TEditHTML *e = editor())
+            e->HighlightForms(words);
+    };
+    h.WordFormsByDefault = true;
     h.ClearMarks = [editor] {
         TEditHTML *e = editor();
         return e && e->ClearHighlights();

@@ -1,10 +1,12 @@
 #include "ui/search/form_search.h"
 
+#include "core/annotations/search_marks.h"
 #include "core/search/word_split.h"
 
 #include "platform/html_document.h"
 #include "platform/html_viewer.h"
 #include "platform/message_sink.h"
+#include "platform/qt_color.h"
 #include "platform/qt_text.h"
 
 #include "ui/controls/ui_texts.h"
@@ -73,7 +75,8 @@ private:
 // The active text: its viewer, and its annotation editor through the hooks.
 class TFormSearch::TViewerTarget : public core::TFindTarget {
 public:
-    TViewerTarget(platform::THtmlViewer *viewer, const TSearchHooks &hooks) : m_viewer(viewer), m_hooks(hooks) {}
+    TViewerTarget(platform::THtmlViewer *viewer, const TSearchHooks &hooks, const core::TGeneralOptions &options)
+        : m_viewer(viewer), m_hooks(hooks), m_options(options) {}
     void SetViewer(platform::THtmlViewer *viewer) { m_viewer = viewer; }
 
     int Caret() const override { return m_viewer->CaretPos(); }
@@ -82,6 +85,17 @@ public:
     void SetSelLength(int length) override { m_viewer->SetSelLength(length); }
     bool Find(const std::string &what, bool wholeWord, bool matchCase) override {
         return m_viewer->Find(what, wholeWord, matchCase);
+    }
+    bool FindForms(const std::string &what) override { return m_viewer->FindForms(what); }
+    void ShowCurrentHit(bool found) override {
+        if (!found) {
+            m_viewer->ClearCurrentHit();
+            return;
+        }
+        const core::TMark current = core::CurrentHitMark({m_options.FindTextSelection, m_options.FindBackSelection});
+        m_viewer->SetCurrentHit(m_viewer->SelStart(), m_viewer->SelLength(),
+                                platform::FromWindowsColor(current.TextColor),
+                                platform::FromWindowsColor(current.BackColor));
     }
     void FollowScrollBar() override { m_viewer->viewport()->update(); }
 
@@ -109,10 +123,18 @@ public:
             m_hooks.MarkHits(words, matchCase, wholeWord);
         m_shown = true;
     }
+    void HighlightForms(const std::vector<std::string> &words) override {
+        if (m_hooks.MarkForms)
+            m_hooks.MarkForms(words);
+        else if (m_hooks.MarkHits)
+            m_hooks.MarkHits(words, false, true);
+        m_shown = true;
+    }
 
 private:
     platform::THtmlViewer *m_viewer;
     const TSearchHooks &m_hooks;
+    const core::TGeneralOptions &m_options;
     bool m_stop = false;
     bool m_shown = false;
 };
@@ -120,7 +142,8 @@ private:
 // The window as the model sees it.
 class TFormSearch::THost : public core::TSearchWindowHost {
 public:
-    explicit THost(TFormSearch &form) : m_form(form), m_messages(&form), m_target(nullptr, form.m_hooks) {}
+    explicit THost(TFormSearch &form)
+        : m_form(form), m_messages(&form), m_target(nullptr, form.m_hooks, form.m_collection.Options) {}
 
     std::string QueryText() const override { return ToCp1251(m_form.QueryEdit->text()); }
     void SetQueryText(const std::string &text) override {
@@ -187,6 +210,8 @@ TFormSearch::TFormSearch(core::TCollection &collection, core::TSettingsStore &se
     m_hints = new TTextHints(collection, this);
     BuildControls();
     m_host->Bar = std::make_unique<TBar>(SearchProgress);
+    if (m_hooks.WordFormsByDefault)
+        m_model->SetWordForms(true);
     ApplyControls();
     // The first place is the centre of the screen, also for a window that is never shown.
     CentreOnScreen();
@@ -241,6 +266,9 @@ void TFormSearch::BuildControls() {
     MatchCaseBox = new QCheckBox(texts::SearchMatchCase(), OptionsGroup);
     WholeWordBox = new QCheckBox(texts::SearchWholeWord(), OptionsGroup);
     CyclicBox = new QCheckBox(texts::SearchCyclic(), OptionsGroup);
+    WordFormsBox = new QCheckBox(texts::SearchWordForms(), OptionsGroup);
+    OrderPlainRadio = new QRadioButton(texts::SearchOrderPlain(), OptionsGroup);
+    OrderRankedRadio = new QRadioButton(texts::SearchOrderRanked(), OptionsGroup);
     ModeGroup = new QGroupBox(MorePanel->Body());
     AnyWordRadio = new QRadioButton(texts::SearchAnyWord(), ModeGroup);
     AllWordsRadio = new QRadioButton(texts::SearchAllWords(), ModeGroup);
@@ -248,14 +276,25 @@ void TFormSearch::BuildControls() {
     SearchProgress = new QProgressBar(this);
 
     const std::pair<QWidget *, const char *> names[] = {
-        {ScopeGroup, "ScopeGroup"},         {ScopeContents, "ScopeContents"},
-        {ScopeAllTexts, "ScopeAllTexts"},   {ScopeActiveText, "ScopeActiveText"},
-        {ResultList, "ResultList"},         {MorePanel, "MorePanel"},
-        {OptionsGroup, "OptionsGroup"},     {MatchCaseBox, "MatchCaseBox"},
-        {WholeWordBox, "WholeWordBox"},     {CyclicBox, "CyclicBox"},
-        {ModeGroup, "ModeGroup"},           {AnyWordRadio, "AnyWordRadio"},
-        {AllWordsRadio, "AllWordsRadio"},   {PhraseRadio, "PhraseRadio"},
-        {SearchProgress, "SearchProgress"}, {m_queryLabel, "QueryLabel"},
+        {ScopeGroup, "ScopeGroup"},
+        {ScopeContents, "ScopeContents"},
+        {ScopeAllTexts, "ScopeAllTexts"},
+        {ScopeActiveText, "ScopeActiveText"},
+        {ResultList, "ResultList"},
+        {MorePanel, "MorePanel"},
+        {OptionsGroup, "OptionsGroup"},
+        {MatchCaseBox, "MatchCaseBox"},
+        {WholeWordBox, "WholeWordBox"},
+        {CyclicBox, "CyclicBox"},
+        {ModeGroup, "ModeGroup"},
+        {AnyWordRadio, "AnyWordRadio"},
+        {AllWordsRadio, "AllWordsRadio"},
+        {PhraseRadio, "PhraseRadio"},
+        {SearchProgress, "SearchProgress"},
+        {m_queryLabel, "QueryLabel"},
+        {WordFormsBox, "WordFormsBox"},
+        {OrderPlainRadio, "OrderPlainRadio"},
+        {OrderRankedRadio, "OrderRankedRadio"},
     };
     for (const auto &[widget, name] : names)
         widget->setObjectName(QString::fromLatin1(name));
@@ -264,6 +303,9 @@ void TFormSearch::BuildControls() {
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setFocusPolicy(Qt::TabFocus);
     }
+    WordFormsBox->setAccessibleName(texts::SearchWordForms());
+    OrderPlainRadio->setAccessibleName(texts::SearchOrderPlainName());
+    OrderRankedRadio->setAccessibleName(texts::SearchOrderRankedName());
     SearchButton->setText(texts::SearchButton());
     StopButton->setText(texts::StopButton());
     StopButton->setCursor(Qt::ArrowCursor);
@@ -310,21 +352,37 @@ void TFormSearch::BuildControls() {
     MorePanel->setGeometry(kPanelLeft, SearchProgress->geometry().bottom() + 1 + 3, clientWidth - kRightGap,
                            kMorePanelHeight);
 
-    // The panel's two groups.
+    // The panel's two groups. The options group holds a second column: the word forms and the order
+    // of the hits.
     int top = 8;
     int bottom = top;
+    int columnRight = 10;
     for (QCheckBox *box : {MatchCaseBox, WholeWordBox, CyclicBox}) {
         const int h = box->sizeHint().height();
         box->setGeometry(10, top, std::max(150, box->sizeHint().width()), h);
+        columnRight = std::max(columnRight, box->geometry().right() + 1);
         bottom = top + h;
         top = bottom + 6;
     }
-    const int groupsHeight = std::min(kMorePanelHeight - MorePanel->BarHeight() - 6, bottom + 8);
-    OptionsGroup->setGeometry(5, 2, kOptionsWidth, groupsHeight);
+    const int secondLeft = columnRight + 6;
     top = 8;
+    int secondRight = secondLeft;
+    for (QAbstractButton *b :
+         std::initializer_list<QAbstractButton *>{WordFormsBox, OrderPlainRadio, OrderRankedRadio}) {
+        const int h = b->sizeHint().height();
+        b->setGeometry(secondLeft, top, b->sizeHint().width(), h);
+        secondRight = std::max(secondRight, b->geometry().right() + 1);
+        bottom = std::max(bottom, top + h);
+        top += h + 6;
+    }
+    const int groupsHeight = std::min(kMorePanelHeight - MorePanel->BarHeight() - 6, bottom + 8);
+    OptionsGroup->setGeometry(5, 2, std::max(kOptionsWidth, secondRight + 6), groupsHeight);
+    top = 8;
+    int modeWidth = 0; // what the mode group needs to show its buttons whole
     for (QRadioButton *radio : {AnyWordRadio, AllWordsRadio, PhraseRadio}) {
         const int h = radio->sizeHint().height();
-        radio->setGeometry(20, top, std::max(180, radio->sizeHint().width()), h);
+        radio->setGeometry(10, top, std::max(180, radio->sizeHint().width()), h);
+        modeWidth = std::max(modeWidth, radio->geometry().right() + 1 + 6);
         top += h + 6;
     }
     ModeGroup->setGeometry(OptionsGroup->geometry().right() + 1 + 10, 2,
@@ -336,6 +394,10 @@ void TFormSearch::BuildControls() {
     resize(clientWidth, MorePanel->geometry().bottom() + 1);
     setMinimumWidth(m_initialWidth + 20);
     FixHeight(MorePanel->geometry().bottom() + 1);
+    // With a font wider than usual the window starts wider, so that the panel's buttons show whole.
+    const int panelNeeds = kPanelLeft + OptionsGroup->geometry().right() + 1 + 10 + modeWidth + 5 + kRightGap;
+    if (panelNeeds > width())
+        resize(panelNeeds, height());
 
     connect(QueryEdit, &QLineEdit::textChanged, this, [this] {
         if (!m_applying)
@@ -349,6 +411,9 @@ void TFormSearch::BuildControls() {
     connect(MatchCaseBox, &QCheckBox::clicked, this, [this](bool on) { m_model->SetMatchCase(on); });
     connect(WholeWordBox, &QCheckBox::clicked, this, [this](bool on) { m_model->SetWholeWord(on); });
     connect(CyclicBox, &QCheckBox::clicked, this, [this](bool on) { m_model->SetCyclic(on); });
+    connect(WordFormsBox, &QCheckBox::clicked, this, [this](bool on) { m_model->SetWordForms(on); });
+    connect(OrderPlainRadio, &QRadioButton::clicked, this, [this] { m_model->SetRankByMatches(false); });
+    connect(OrderRankedRadio, &QRadioButton::clicked, this, [this] { m_model->SetRankByMatches(true); });
     connect(AnyWordRadio, &QRadioButton::clicked, this, [this] { m_model->SetMode(core::TSearchMode::AnyWord); });
     connect(AllWordsRadio, &QRadioButton::clicked, this, [this] { m_model->SetMode(core::TSearchMode::AllWords); });
     connect(PhraseRadio, &QRadioButton::clicked, this, [this] { m_model->SetMode(core::TSearchMode::Phrase); });
@@ -375,9 +440,12 @@ void TFormSearch::ApplyControls() {
     set(ScopeContents, c.ScopeContents, true);
     set(ScopeAllTexts, c.ScopeAllTexts, true);
     set(ScopeActiveText, c.ScopeActiveText, c.ScopeActiveTextEnabled);
-    set(MatchCaseBox, c.MatchCase, true);
-    set(WholeWordBox, c.WholeWord, true);
+    set(MatchCaseBox, c.MatchCase, c.MatchCaseEnabled);
+    set(WholeWordBox, c.WholeWord, c.WholeWordEnabled);
     set(CyclicBox, c.Cyclic, c.CyclicEnabled);
+    set(WordFormsBox, c.WordForms, true);
+    set(OrderPlainRadio, !c.RankByMatches, true);
+    set(OrderRankedRadio, c.RankByMatches, true);
     set(AnyWordRadio, c.Mode == core::TSearchMode::AnyWord, true);
     set(AllWordsRadio, c.Mode == core::TSearchMode::AllWords, c.AllWordsEnabled);
     set(PhraseRadio, c.Mode == core::TSearchMode::Phrase, true);
@@ -484,10 +552,30 @@ void TFormSearch::closeEvent(QCloseEvent *event) {
 
 void TFormSearch::RunSearch() {
     m_model->RunSearch();
+    KeepClearOfCurrentHit();
 }
 
 void TFormSearch::OpenResult(int line) {
     m_model->OpenResult(line);
+    KeepClearOfCurrentHit();
+}
+
+void TFormSearch::KeepClearOfCurrentHit() {
+    platform::THtmlViewer *viewer = m_hooks.ActiveViewer ? m_hooks.ActiveViewer() : nullptr;
+    if (!viewer || !isVisible())
+        return;
+    const QRect hit = viewer->CurrentHitRect();
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (hit.isEmpty() || !screen)
+        return;
+    const QRect global(viewer->viewport()->mapToGlobal(hit.topLeft()), hit.size());
+    const QRect frame = frameGeometry();
+    const QRect area = screen->availableGeometry();
+    const auto [left, top] = core::PlaceClearOf({frame.left(), frame.top(), frame.width(), frame.height()},
+                                                {global.left(), global.top(), global.width(), global.height()},
+                                                {area.left(), area.top(), area.width(), area.height()});
+    if (left != frame.left() || top != frame.top())
+        move(pos() + QPoint(left - frame.left(), top - frame.top()));
 }
 
 void TFormSearch::StopClick() {
@@ -517,12 +605,15 @@ QString TFormSearch::ToolTipOf(int line) {
     }
     key.MatchCase = r.MatchCase;
     key.WholeWord = r.WholeWord;
+    key.Forms = r.Forms;
     const std::optional<core::TTextHint> hint = m_hints->Hint(key);
     if (!hint)
         return title + QLatin1Char('\n') + texts::HintCounting();
     if (!hint->Read)
         return title + QLatin1Char('\n') + texts::HintNotRead();
-    QString text = title + QLatin1Char('\n') + texts::HintOccurrences(hint->Occurrences);
+    QString text =
+        title + QLatin1Char('\n') +
+        (key.Forms ? texts::HintOccurrencesAllForms(hint->Occurrences) : texts::HintOccurrences(hint->Occurrences));
     if (!hint->Sentence.empty())
         text += QLatin1Char('\n') + texts::HintSentence(FromCp1251(hint->Sentence));
     return text;

@@ -43,6 +43,8 @@ struct TSearchHooks {
     // The active text's annotation editor. Without these the window keeps its own flags and marks
     // nothing.
     std::function<void(const std::vector<std::string> &words, bool matchCase, bool wholeWord)> MarkHits;
+    // The same by the words' forms; without it MarkHits marks whole words without regard to case.
+    std::function<void(const std::vector<std::string> &words)> MarkForms;
     std::function<bool()> ClearMarks; // removes the marks of hits; true when there were some
     std::function<bool()> StopMarking;
     std::function<void(bool)> SetStopMarking;
@@ -62,6 +64,8 @@ struct TSearchHooks {
     std::function<void()> StartDemo;
     // Registration in the main window's list of attached windows.
     std::function<void(QWidget *window)> AttachWindow;
+    // "Все формы слова" for a user who has no kept value.
+    bool WordFormsByDefault = false;
 };
 
 class TFormSearch : public TMSForm {
@@ -99,6 +103,9 @@ public:
     QCheckBox *MatchCaseBox = nullptr;
     QCheckBox *WholeWordBox = nullptr;
     QCheckBox *CyclicBox = nullptr;
+    QCheckBox *WordFormsBox = nullptr;
+    QRadioButton *OrderPlainRadio = nullptr;
+    QRadioButton *OrderRankedRadio = nullptr;
     QGroupBox *ModeGroup = nullptr;
     QRadioButton *AnyWordRadio = nullptr;
     QRadioButton *AllWordsRadio = nullptr;
@@ -135,6 +142,8 @@ private:
     void CentreOnScreen();
     bool KeyPress(QKeyEvent *event);
     core::TSearchPlace Place() const;
+    // Moves the window aside when it covers the hit the walk in the active text stopped at.
+    void KeepClearOfCurrentHit();
 
     core::TCollection &m_collection;
     core::TSettingsStore &m_settings;

@@ -61,7 +61,8 @@ void TTextHints::Run() {
             continue;
         m_busy = true;
         lock.unlock();
-        const core::TTextHint hint = core::TextHint(m_files, key.Path, key.Words, key.MatchCase, key.WholeWord);
+        const core::TTextHint hint =
+            core::TextHint(m_files, key.Path, key.Words, key.MatchCase, key.WholeWord, key.Forms);
         lock.lock();
         m_done.emplace(key, hint);
         m_busy = false;

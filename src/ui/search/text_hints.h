@@ -27,6 +27,7 @@ struct THintKey {
     std::vector<std::string> Words;
     bool MatchCase = false;
     bool WholeWord = false;
+    bool Forms = false; // every form of each word counts
 
     // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 misreads a defaulted comparison
     auto operator<=>(const THintKey &) const = default;
