@@ -1,4 +1,4 @@
-#include "core/annotations/hit_ranges.h"
+#include "core/search/hit_ranges.h"
 
 #include "core/annotations/comment_mark.h"
 #include "core/search/forms_find.h"

@@ -2,7 +2,7 @@
 // finds them.
 #include "annotations_test_util.h"
 
-#include "core/annotations/hit_ranges.h"
+#include "core/search/hit_ranges.h"
 #include "core/viewer/displayed_text.h"
 
 #include <gtest/gtest.h>
