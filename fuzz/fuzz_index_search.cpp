@@ -9,6 +9,7 @@
 #include "core/collection/collection.h"
 #include "core/common/message_sink.h"
 #include "core/layout/layout_fields.h"
+#include "core/search/index_cache.h"
 #include "core/search/make_find.h"
 #include "core/search/word_split.h"
 #include "core/text/codepage.h"
@@ -201,7 +202,7 @@ enum class TPace { None, PerLine, Clock };
 
 TOutcome EngineSearch(core::TCollection &c, std::string_view query, const TOptions &o, TPace pace, int pairs,
                       long stopAt) {
-    c.IndexCache.Clear();
+    c.State<core::TIndexCache>().Clear();
     core::TMakeFind find(c);
     TCheckedProgress progress, pairProgress;
     TNoMessages messages;
